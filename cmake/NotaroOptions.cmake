@@ -1,0 +1,12 @@
+# One INTERFACE target carries the language level, warnings and sanitizer flags; every library links it.
+add_library(notaro_options INTERFACE)
+target_compile_features(notaro_options INTERFACE cxx_std_20)
+target_compile_options(notaro_options INTERFACE
+    -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wcast-align -Woverloaded-virtual
+    -Wimplicit-fallthrough -Werror)
+
+if(NOTARO_SANITIZE)
+    target_compile_options(notaro_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+        -fno-sanitize-recover=undefined)
+    target_link_options(notaro_options INTERFACE -fsanitize=address,undefined)
+endif()

@@ -1,0 +1,56 @@
+#include "TolvanePersistent.h"
+
+#include "Errors.h"
+#include "TolvaneFiler.h"
+
+#include <algorithm>
+#include <string>
+
+void TTolvanePersistent::AssignTo(TTolvanePersistent& dest) const {
+    dest.AssignError(this);
+}
+
+void TTolvanePersistent::Assign(const TTolvanePersistent* source) {
+    if (source == nullptr) {
+        AssignError(nullptr);
+    }
+    source->AssignTo(*this);
+}
+
+void TTolvanePersistent::AssignError(const TTolvanePersistent* source) const {
+    const std::string sourceName = source != nullptr ? std::string(source->ClassName()) : std::string("nil");
+    throw EConvertError(sourceName + " kann nicht zu " + std::string(ClassName()) + " zugewiesen werden");
+}
+
+void TTolvanePersistent::LoadFromStream(TStream& stream, int bufferSize) {
+    TTolvaneReader reader(stream, bufferSize);
+    ReadFrom(reader);
+}
+
+void TTolvanePersistent::SaveToStream(TStream& stream, int bufferSize) {
+    TTolvaneWriter writer(stream, bufferSize);
+    WriteTo(writer); // on failure the writer's destruction still hands over what was buffered
+    writer.Flush();
+}
+
+void TTolvanePersistentClassList::Add(const TTolvanePersistentClass& reference) {
+    if (std::find(FItems.begin(), FItems.end(), &reference) == FItems.end()) {
+        FItems.push_back(&reference);
+    }
+}
+
+int TTolvanePersistentClassList::IndexOfName(std::string_view name) const {
+    for (std::size_t i = 0; i < FItems.size(); ++i) {
+        if (FItems[i]->ClassName == name) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+const TTolvanePersistentClass& TTolvanePersistentClassList::Items(int index) const {
+    if (index < 0 || index >= Count()) {
+        throw EListError(index);
+    }
+    return *FItems[static_cast<std::size_t>(index)];
+}
