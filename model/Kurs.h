@@ -12,8 +12,16 @@ class TKurs : public TTolvanePersistent {
     TOLVANE_PERSISTENT_CLASS(TKurs)
 
 public:
-    std::int32_t ID = -1;
+    // Grouped by size to keep the millions of courses of a big school small; WriteTo gives the stored order.
     AnsiString Name;
+    AnsiString Fachstatus;
+    AnsiString Schwerpunkt;
+    AnsiString Unterrichtsart; // "GK" and "LK" change the display name
+    AnsiString Merkmal;
+    AnsiString Text1;          // carried
+    AnsiString Fachlehrer;
+    AnsiString Tutor;
+    std::int32_t ID = -1;
     // The marks: IDs of catalogue marks; 0 in a new course (none chosen yet), -1 once a teacher cleared one.
     std::int32_t Note1 = 0;
     std::int32_t Note2 = 0;
@@ -22,18 +30,11 @@ public:
     std::int32_t Note5 = 0;
     std::int32_t Endnote1 = 0;
     std::int32_t Endnote2 = 0;
-    AnsiString Fachstatus;
-    AnsiString Schwerpunkt;
-    AnsiString Unterrichtsart; // "GK" and "LK" change the display name
-    AnsiString Merkmal;
     std::int32_t Kursnummer = -1;
-    ByteBool OhneKursnummer = true;
     std::int32_t Position = -1;
     float Zahl1 = -1.0F;       // carried
+    ByteBool OhneKursnummer = true;
     ByteBool Schalter1 = true; // carried
-    AnsiString Text1;          // carried
-    AnsiString Fachlehrer;
-    AnsiString Tutor;
 
     // The seven mark fields in column order: Note1..Note5, Endnote1, Endnote2.
     static constexpr int NotenAnzahl = 7;

@@ -145,18 +145,21 @@ void TNotaroDatei::SaveToFile() {
 }
 
 int TNotaroDatei::CountOffeneNoten() const {
-    bool visible[TKurs::NotenAnzahl];
-    for (int column = 0; column < TKurs::NotenAnzahl; ++column) {
-        visible[column] = VisibleCols[column].Visible;
-    }
+    // Runs over every course of every pupil each time the welcome view is refreshed: keep the loop flat.
+    const bool v1 = VisibleCols.Note1.Visible;
+    const bool v2 = VisibleCols.Note2.Visible;
+    const bool v3 = VisibleCols.Note3.Visible;
+    const bool v4 = VisibleCols.Note4.Visible;
+    const bool v5 = VisibleCols.Note5.Visible;
+    const bool e1 = VisibleCols.Endnote1.Visible;
+    const bool e2 = VisibleCols.Endnote2.Visible;
     int count = 0;
     for (const TSchueler* schueler : Schueler) {
         for (const TKurs* kurs : schueler->Kurse) {
-            for (int column = 0; column < TKurs::NotenAnzahl; ++column) {
-                if (visible[column] && kurs->NoteAt(column) == 0) {
-                    ++count;
-                }
-            }
+            count += static_cast<int>(v1 && kurs->Note1 == 0) + static_cast<int>(v2 && kurs->Note2 == 0) +
+                     static_cast<int>(v3 && kurs->Note3 == 0) + static_cast<int>(v4 && kurs->Note4 == 0) +
+                     static_cast<int>(v5 && kurs->Note5 == 0) + static_cast<int>(e1 && kurs->Endnote1 == 0) +
+                     static_cast<int>(e2 && kurs->Endnote2 == 0);
         }
     }
     return count;

@@ -23,12 +23,8 @@ void AnsiString::SetHeap(char* pointer, std::uint32_t count) noexcept {
 }
 
 void AnsiString::Init(std::string_view text) {
-    char* target = nullptr;
     SetInlineSize(0);
-    target = ResizeForOverwrite(text.size());
-    if (!text.empty()) {
-        std::memcpy(target, text.data(), text.size());
-    }
+    Assign(text.data(), text.size());
 }
 
 void AnsiString::Release() noexcept {
@@ -82,10 +78,7 @@ AnsiString& AnsiString::operator=(std::string_view text) {
         swap(copy);
         return *this;
     }
-    char* target = ResizeForOverwrite(text.size());
-    if (!text.empty()) {
-        std::memcpy(target, text.data(), text.size());
-    }
+    Assign(text.data(), text.size());
     return *this;
 }
 

@@ -3,6 +3,7 @@
 #include <compare>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,17 @@ public:
 
     // Makes the text `count` bytes long with unspecified content and returns its bytes for filling in.
     char* ResizeForOverwrite(std::size_t count);
+    // Replaces the text by `count` bytes that do not overlap it.
+    void Assign(const char* bytes, std::size_t count) {
+        if (count <= kInlineCapacity && !IsHeap()) {
+            if (count != 0) {
+                std::memcpy(Raw, bytes, count);
+            }
+            SetInlineSize(count);
+        } else {
+            std::memcpy(ResizeForOverwrite(count), bytes, count);
+        }
+    }
 
     void swap(AnsiString& other) noexcept;
 

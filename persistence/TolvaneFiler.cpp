@@ -44,7 +44,7 @@ void TTolvaneWriter::WriteBufferSlow(const void* data, std::size_t count) {
     }
 }
 
-void TTolvaneWriter::WriteString(const AnsiString& value) {
+void TTolvaneWriter::WriteStringSlow(const AnsiString& value) {
     if (value.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
         throw EWriteError("Stream-Schreibfehler: Text ist zu lang");
     }
@@ -108,7 +108,7 @@ std::int64_t TTolvaneReader::Remaining() const {
     return inStream < 0 ? -1 : inStream + (Limit - Position);
 }
 
-void TTolvaneReader::ReadString(AnsiString& value) {
+void TTolvaneReader::ReadStringSlow(AnsiString& value) {
     const std::int32_t length = ReadInteger();
     if (length < 0) {
         throw EReadError();

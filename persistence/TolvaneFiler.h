@@ -48,12 +48,25 @@ public:
     void WriteInteger(std::int32_t value) { WriteBuffer(&value, sizeof value); }
     void WriteSingle(float value) { WriteBuffer(&value, sizeof value); }
     void WriteDouble(double value) { WriteBuffer(&value, sizeof value); }
-    void WriteString(const AnsiString& value);
+    void WriteString(const AnsiString& value) {
+        const std::size_t count = value.size();
+        if (static_cast<std::size_t>(BufferSize - Position) >= 4 + count) {
+            const auto length = static_cast<std::int32_t>(count); // a text that fits the buffer fits an Int32
+            std::memcpy(Buffer.get() + Position, &length, sizeof length);
+            if (count != 0) {
+                std::memcpy(Buffer.get() + Position + 4, value.data(), count);
+            }
+            Position += static_cast<int>(4 + count);
+        } else {
+            WriteStringSlow(value);
+        }
+    }
     void WriteObject(TTolvanePersistent& object);
     void Flush();
 
 private:
     void WriteBufferSlow(const void* data, std::size_t count);
+    void WriteStringSlow(const AnsiString& value);
 };
 
 static_assert(sizeof(float) == 4 && sizeof(double) == 8, "the file stores IEEE 754 binary32 and binary64");
@@ -95,7 +108,20 @@ public:
         ReadBuffer(&value, sizeof value);
         return value;
     }
-    void ReadString(AnsiString& value);
+    void ReadString(AnsiString& value) {
+        // Fast path: length and bytes already buffered, so they certainly exist.
+        if (Limit - Position >= 4) {
+            std::int32_t length;
+            std::memcpy(&length, Buffer.get() + Position, sizeof length);
+            if (length >= 0 && length <= Limit - Position - 4) {
+                value.Assign(reinterpret_cast<const char*>(Buffer.get() + Position + 4),
+                             static_cast<std::size_t>(length));
+                Position += 4 + length;
+                return;
+            }
+        }
+        ReadStringSlow(value);
+    }
     AnsiString ReadString() {
         AnsiString value;
         ReadString(value);
@@ -115,4 +141,5 @@ private:
 
     void FillBuffer();
     void ReadBufferSlow(void* data, std::size_t count);
+    void ReadStringSlow(AnsiString& value);
 };

@@ -34,23 +34,25 @@ void TTolvanePersistent::SaveToStream(TStream& stream, int bufferSize) {
 }
 
 void TTolvanePersistentClassList::Add(const TTolvanePersistentClass& reference) {
-    if (std::find(FItems.begin(), FItems.end(), &reference) == FItems.end()) {
-        FItems.push_back(&reference);
+    if (FFirst == nullptr) {
+        FFirst = &reference;
+    } else if (FFirst != &reference && std::find(FMore.begin(), FMore.end(), &reference) == FMore.end()) {
+        FMore.push_back(&reference);
     }
 }
 
 int TTolvanePersistentClassList::IndexOfName(std::string_view name) const {
-    for (std::size_t i = 0; i < FItems.size(); ++i) {
-        if (FItems[i]->ClassName == name) {
-            return static_cast<int>(i);
+    for (int i = 0; i < Count(); ++i) {
+        if (Items(i).ClassName == name) {
+            return i;
         }
     }
     return -1;
 }
 
-const TTolvanePersistentClass& TTolvanePersistentClassList::Items(int index) const {
-    if (index < 0 || index >= Count()) {
+const TTolvanePersistentClass& TTolvanePersistentClassList::ItemsAfterFirst(int index) const {
+    if (index < 1 || index >= Count()) {
         throw EListError(index);
     }
-    return *FItems[static_cast<std::size_t>(index)];
+    return *FMore[static_cast<std::size_t>(index - 1)];
 }

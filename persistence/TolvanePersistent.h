@@ -64,10 +64,20 @@ public:
     int IndexOfName(std::string_view name) const;
     // By name: an object of a class derived from a registered class is not found.
     int IndexOf(const TTolvanePersistent& object) const { return IndexOfName(object.ClassName()); }
-    int Count() const { return static_cast<int>(FItems.size()); }
+    int Count() const { return FFirst == nullptr ? 0 : 1 + static_cast<int>(FMore.size()); }
     // EListError for an index outside the list.
-    const TTolvanePersistentClass& Items(int index) const;
+    const TTolvanePersistentClass& Items(int index) const {
+        if (index == 0 && FFirst != nullptr) {
+            return *FFirst;
+        }
+        return ItemsAfterFirst(index);
+    }
 
 private:
-    std::vector<const TTolvanePersistentClass*> FItems;
+    // Every list of the data file registers exactly one class: keep it inline, so that the many small lists
+    // of a big school need no heap block for it.
+    const TTolvanePersistentClass* FFirst = nullptr;
+    std::vector<const TTolvanePersistentClass*> FMore;
+
+    const TTolvanePersistentClass& ItemsAfterFirst(int index) const;
 };

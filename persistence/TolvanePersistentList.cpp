@@ -6,11 +6,8 @@
 #include <algorithm>
 #include <string>
 
-TTolvanePersistent* TTolvanePersistentList::Items(int index) const {
-    if (index < 0 || index >= Count()) {
-        throw EListError(index);
-    }
-    return FItems[static_cast<std::size_t>(index)].get();
+void TTolvanePersistentList::RaiseIndexError(int index) {
+    throw EListError(index);
 }
 
 int TTolvanePersistentList::IndexOf(const TTolvanePersistent* item) const {

@@ -20,7 +20,12 @@ public:
 
     int Count() const { return static_cast<int>(FItems.size()); }
     // EListError for an index outside 0..Count-1.
-    TTolvanePersistent* Items(int index) const;
+    TTolvanePersistent* Items(int index) const {
+        if (index < 0 || index >= Count()) {
+            RaiseIndexError(index);
+        }
+        return FItems[static_cast<std::size_t>(index)].get();
+    }
     // Position by identity, or -1.
     int IndexOf(const TTolvanePersistent* item) const;
 
@@ -47,7 +52,13 @@ public:
     // Exchanges the items of two lists that hold the same classes; a document read in full is taken over so.
     void SwapItems(TTolvanePersistentList& other) noexcept { FItems.swap(other.FItems); }
 
+protected:
+    using ItemVector = std::vector<std::unique_ptr<TTolvanePersistent>>;
+    const ItemVector& Storage() const { return FItems; }
+
 private:
+    [[noreturn]] static void RaiseIndexError(int index);
+
     std::vector<std::unique_ptr<TTolvanePersistent>> FItems;
     TTolvanePersistentClassList FClasses;
 };
@@ -64,21 +75,20 @@ public:
         return static_cast<T*>(TTolvanePersistentList::Insert(index, std::move(item)));
     }
 
-    // Range-for over the items as T*.
+    // Range-for over the items as T*. The list must not change while it is walked.
     class Iterator {
     public:
-        Iterator(const TTypedPersistentList* list, int index) : FList(list), FIndex(index) {}
-        T* operator*() const { return FList->Items(FIndex); }
+        explicit Iterator(typename ItemVector::const_iterator position) : FPosition(position) {}
+        T* operator*() const { return static_cast<T*>(FPosition->get()); }
         Iterator& operator++() {
-            ++FIndex;
+            ++FPosition;
             return *this;
         }
-        bool operator!=(const Iterator& other) const { return FIndex != other.FIndex; }
+        bool operator!=(const Iterator& other) const { return FPosition != other.FPosition; }
 
     private:
-        const TTypedPersistentList* FList;
-        int FIndex;
+        typename ItemVector::const_iterator FPosition;
     };
-    Iterator begin() const { return {this, 0}; }
-    Iterator end() const { return {this, Count()}; }
+    Iterator begin() const { return Iterator(Storage().begin()); }
+    Iterator end() const { return Iterator(Storage().end()); }
 };
