@@ -1,0 +1,115 @@
+#include "ui/AnsiText.h"
+#include "ui/BusyCursor.h"
+#include "ui/MessageBox.h"
+#include "ui/StorageModule.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(AnsiText, EveryByteReachesTheScreenAndComesBack) {
+    std::string all;
+    for (int b = 0; b < 256; ++b) {
+        all += static_cast<char>(b);
+    }
+    const QString text = AnsiToQString(all);
+    EXPECT_EQ(text.size(), 256);
+    EXPECT_EQ(text.at(0x80), QChar(0x20AC));
+    EXPECT_EQ(text.at(0x81), QChar(0x0081));
+    EXPECT_EQ(text.at(0xFC), QChar(u'ü'));
+    EXPECT_EQ(QStringToAnsi(text).value(), all);
+}
+
+TEST(AnsiText, CharactersTheFileCannotHoldAreRefusedNotChanged) {
+    struct Case {
+        QString Text;
+        QString Offending;
+    };
+    const Case cases[] = {{QStringLiteral("Łukasz"), QStringLiteral("Ł")},
+                          {QStringLiteral("Note 😀"), QStringLiteral("😀")},
+                          {QStringLiteral("a→b"), QStringLiteral("→")}};
+    for (const auto& c : cases) {
+        QString offending;
+        EXPECT_FALSE(QStringToAnsi(c.Text, &offending).has_value()) << c.Text.toStdString();
+        EXPECT_EQ(offending, c.Offending);
+    }
+
+    QLineEdit edit;
+    auto* validator = new TAnsiValidator(&edit);
+    edit.setValidator(validator);
+    QSignalSpy hints(validator, &TAnsiValidator::refused);
+    edit.setFocus();
+    edit.insert(QStringLiteral("Grüße €"));
+    edit.insert(QStringLiteral("Ł"));
+    EXPECT_EQ(edit.text(), QStringLiteral("Grüße €"));
+    ASSERT_GE(hints.count(), 1);
+    EXPECT_EQ(hints.last().at(0).toString(),
+              QStringLiteral("Das Zeichen „Ł“ kann in der Notaro-Datei nicht gespeichert werden."));
+}
+
+TEST(BusyCursor, NestsAndRestoresOnlyAtTheOutermostEnd) {
+    ASSERT_EQ(QApplication::overrideCursor(), nullptr);
+    TBusyCursor::End(); // an end without a begin does nothing
+    EXPECT_EQ(TBusyCursor::Level(), 0);
+    {
+        TBusyCursorGuard outer;
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        try {
+            TBusyCursorGuard inner;
+            EXPECT_EQ(TBusyCursor::Level(), 2);
+            throw std::runtime_error("Fehler im Inneren");
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_EQ(TBusyCursor::Level(), 1);
+        EXPECT_NE(QApplication::overrideCursor(), nullptr);
+    }
+    EXPECT_EQ(TBusyCursor::Level(), 0);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(MessageBox, FillsPlaceholdersInOrderAndRecordsForTests) {
+    const TMessageBoxSpec spec{QStringLiteral("Bestätigen"), QMessageBox::Question,
+                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes,
+                               QStringLiteral("Änderungen in Datei \"%s\" speichern? (%d)")};
+    EXPECT_EQ(spec.Format({QStringLiteral("/a/b.ntz"), QStringLiteral("3")}),
+              QStringLiteral("Änderungen in Datei \"/a/b.ntz\" speichern? (3)"));
+    EXPECT_EQ(spec.Format({}), spec.Text) << "missing arguments leave the placeholders";
+
+    TMessageBoxRecorder recorder;
+    recorder.Answer(QMessageBox::No);
+    EXPECT_EQ(TMessageBox::Show(spec, {QStringLiteral("x")}), QMessageBox::No);
+    EXPECT_EQ(TMessageBox::Show(spec, {QStringLiteral("y")}), QMessageBox::Yes) << "the default button";
+    TMessageBox::ShowError(QStringLiteral("Stream-Lesefehler"));
+    ASSERT_EQ(recorder.Shown().size(), 3U);
+    EXPECT_EQ(recorder.Shown()[1].Text, QStringLiteral("Änderungen in Datei \"y\" speichern? (%d)"));
+    EXPECT_EQ(recorder.Shown()[2].Caption, QStringLiteral("Notaro"));
+    EXPECT_EQ(recorder.Shown()[2].Icon, QMessageBox::Critical);
+    EXPECT_EQ(recorder.Shown()[2].Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+}
+
+TEST(StorageModule, KeepsValuesPerSectionAcrossInstances) {
+    {
+        TStorageModule storage;
+        EXPECT_EQ(TStorageModule::Instance(), &storage);
+        EXPECT_THROW(TStorageModule second, std::exception) << "one per process";
+        storage.WriteValue(QStringLiteral("SchuelerAuswahlfenster"), QStringLiteral("grdVorname.Width"), 206);
+        storage.WriteValue(QStringLiteral("ApplikationsFenster"), QStringLiteral("StatusBar.SimpleText"),
+                           QStringLiteral("/home/lehrerin/Klasse 5a.ntz"));
+        storage.Flush();
+    }
+    EXPECT_EQ(TStorageModule::Instance(), nullptr);
+    TStorageModule again;
+    EXPECT_EQ(again.ReadValue(QStringLiteral("SchuelerAuswahlfenster"), QStringLiteral("grdVorname.Width")).toInt(),
+              206);
+    EXPECT_EQ(again.ReadValue(QStringLiteral("ApplikationsFenster"), QStringLiteral("StatusBar.SimpleText")),
+              QStringLiteral("/home/lehrerin/Klasse 5a.ntz"));
+    EXPECT_FALSE(again.Contains(QStringLiteral("SchuelerBemerkungen"), QStringLiteral("grdVorname.Width")));
+    EXPECT_EQ(ReadMachineSetting(QStringLiteral("Notaro 5"), QStringLiteral("ProductVersion")), QString());
+}
+
+} // namespace

@@ -1,0 +1,47 @@
+#include "AnsiText.h"
+
+#include "persistence/Windows1252.h"
+
+QString AnsiToQString(std::string_view ansi) {
+    QString text(static_cast<qsizetype>(ansi.size()), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const char c : ansi) {
+        // Every character of the code page lies in the Basic Multilingual Plane.
+        *out++ = QChar(static_cast<char16_t>(AnsiCharToUnicode(static_cast<unsigned char>(c))));
+    }
+    return text;
+}
+
+std::optional<std::string> QStringToAnsi(const QString& text, QString* offending) {
+    std::string ansi;
+    ansi.reserve(static_cast<std::size_t>(text.size()));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        int byte = -1;
+        if (!c.isSurrogate()) {
+            byte = UnicodeToAnsiChar(c.unicode());
+        }
+        if (byte < 0) {
+            if (offending != nullptr) {
+                const bool pair = c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+                *offending = text.mid(i, pair ? 2 : 1);
+            }
+            return std::nullopt;
+        }
+        ansi.push_back(static_cast<char>(byte));
+    }
+    return ansi;
+}
+
+QString AnsiRefusalHint(const QString& offending) {
+    return QStringLiteral("Das Zeichen „%1“ kann in der Notaro-Datei nicht gespeichert werden.").arg(offending);
+}
+
+QValidator::State TAnsiValidator::validate(QString& input, int& /*pos*/) const {
+    QString offending;
+    if (QStringToAnsi(input, &offending)) {
+        return Acceptable;
+    }
+    Q_EMIT refused(AnsiRefusalHint(offending));
+    return Invalid;
+}
