@@ -1,0 +1,46 @@
+"""Parses an HTML page with Python's html.parser and prints the table: the doctype, the charset, then one line
+per table row as a JSON list of [tag, colspan, text] per cell."""
+import json
+import sys
+from html.parser import HTMLParser
+
+
+class TableReader(HTMLParser):
+    def __init__(self):
+        super().__init__(convert_charrefs=True)
+        self.rows, self.row, self.cell, self.charset, self.doctype = [], None, None, None, None
+
+    def handle_decl(self, decl):
+        self.doctype = decl
+
+    def handle_starttag(self, tag, attrs):
+        attrs = dict(attrs)
+        if tag == "meta" and "charset" in attrs:
+            self.charset = attrs["charset"]
+        elif tag == "tr":
+            self.row = []
+        elif tag in ("td", "th"):
+            self.cell = [tag, int(attrs.get("colspan", "1")), ""]
+        elif tag == "br" and self.cell is not None:
+            self.cell[2] += "\n"
+
+    def handle_endtag(self, tag):
+        if tag in ("td", "th") and self.cell is not None:
+            self.row.append(self.cell)
+            self.cell = None
+        elif tag == "tr" and self.row is not None:
+            self.rows.append(self.row)
+            self.row = None
+
+    def handle_data(self, data):
+        if self.cell is not None:
+            self.cell[2] += data
+
+
+reader = TableReader()
+with open(sys.argv[1], encoding="utf-8") as page:
+    reader.feed(page.read())
+print("doctype %s" % reader.doctype)
+print("charset %s" % reader.charset)
+for row in reader.rows:
+    print(json.dumps(row, ensure_ascii=False))
