@@ -15,7 +15,8 @@ public:
 
     TTolvaneClassRegistry();
 
-    // Adds the class unless a class of that name is registered already.
+    // Adds the class unless a class of that name is registered already. The registry keeps the reference, so it
+    // must live as long as the process (TolvaneClassOf gives such references).
     void Register(const TTolvaneClass& reference);
     // The class registered under exactly this name, or none.
     const TTolvaneClass* FindClass(std::string_view name) const;

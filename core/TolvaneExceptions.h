@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // Errors of the in-house class library. The message is German UTF-8 text, ready for the error box; nothing in
 // the library catches them.

@@ -132,6 +132,24 @@ TEST_F(CoreHashMap, PutUnderAPresentKeyReplacesTheValueAndReturnsTheOldOne) {
     }
 }
 
+TEST_F(CoreHashMap, KeysOfEqualHashStayApart) {
+    TTolvaneHashMap map;
+    // Both hash to 65 but are not equal.
+    auto* integerValue = new TTracked(1);
+    auto* textValue = new TTracked(2);
+    map.Put(new TTolvaneInteger(65), integerValue);
+    map.Put(new TTolvaneString("A"), textValue);
+    EXPECT_EQ(map.Count(), 2);
+
+    const TTolvaneInteger integerKey(65);
+    const TTolvaneString textKey("A");
+    EXPECT_EQ(map.Get(&integerKey), integerValue);
+    EXPECT_EQ(map.Get(&textKey), textValue);
+    EXPECT_EQ(map.Remove(&integerKey, true), nullptr);
+    EXPECT_EQ(TTracked::Freed(), std::vector<std::int32_t>{1});
+    EXPECT_EQ(map.Get(&textKey), textValue);
+}
+
 TEST_F(CoreHashMap, NoneIsAValidKeyAndValue) {
     TTolvaneHashMap map;
     auto* value = new TTracked(1);

@@ -103,7 +103,7 @@ TEST(CoreELFHash, KnownValues) {
         {"AB", 1106},
         {"TTolvaneArrayList", 78716420},                       // long enough to fold the high nibble back in
         {"ÄÖÜäöüß Notenübersicht", 180747860},                 // UTF-8 bytes above 127
-        {"\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 1114095}, // every step folds
+        {"\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 1114095}, // folds from the eighth byte on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.text));
@@ -125,6 +125,7 @@ TEST(CoreGuid, MalformedTextIsRefused) {
         "{01234567-89AB-CDEF-0123-456789ABCDE}",   // a digit short
         "{01234567-89AB-CDEF-0123-456789ABCDEF0}", // a digit too many
         "{0123456789AB-CDEF-0123-456789ABCDEF-}",  // hyphen out of place
+        "{01234567-89AB-CDEF-0123+456789ABCDEF}",  // last hyphen missing
         "{01234567-89AB-CDEF-0123-456789ABCDEG}",  // not a hexadecimal digit
         "{01234567-89AB-CDEF-01 3-456789ABCDEF}",  // blank inside
         " {01234567-89AB-CDEF-0123-456789ABCDEF}", // blank before
@@ -208,6 +209,21 @@ TEST(CoreSingletons, SecondInstanceIsRefusedWithTheClassName) {
         // The refused construction must not release the first instance's claim.
         EXPECT_THROW(c.makeSecond(), ETolvaneSingletonError);
     }
+}
+
+// Allows one instance, as the registry and the wait cursor do, but may be destroyed within a test.
+class TOnlyOne : private TTolvaneSingleInstance<TOnlyOne> {
+public:
+    static constexpr std::string_view StaticClassName = "TOnlyOne";
+};
+
+TEST(CoreSingletons, AnotherInstanceIsAllowedOnceTheFirstIsGone) {
+    {
+        const TOnlyOne first;
+        EXPECT_THROW(TOnlyOne(), ETolvaneSingletonError);
+    }
+    const TOnlyOne again;
+    EXPECT_THROW(TOnlyOne(), ETolvaneSingletonError);
 }
 
 } // namespace
