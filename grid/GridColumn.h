@@ -35,8 +35,8 @@ using TGridCompare = std::function<int(const TCellValue&, const TCellValue&)>;
 // A column as the owner declares it in code. The designed sort order, sort index and group index are the
 // layout the grid starts with when no kept layout says otherwise.
 struct TGridColumnDef {
-    QString ObjectName; // e.g. "grdSchuelerViewVorname"; names the column's kept layout values
-    QString Caption;
+    QString ObjectName{}; // e.g. "grdSchuelerViewVorname"; names the column's kept layout values
+    QString Caption{};
     TGridEditorKind Editor = TGridEditorKind::Text;
     bool Visible = true;
     bool Editable = false;
@@ -49,8 +49,8 @@ struct TGridColumnDef {
     bool FixedWidth = false; // the user cannot resize it
     Qt::Alignment CellAlignment = Qt::AlignLeft | Qt::AlignVCenter;
     Qt::Alignment HeaderAlignment = Qt::AlignLeft | Qt::AlignVCenter;
-    std::optional<int> SpinMinimum;
-    std::optional<int> SpinMaximum;
+    std::optional<int> SpinMinimum{};
+    std::optional<int> SpinMaximum{};
     bool SortByDisplayText = false; // compare the shown texts instead of the values
     TGridSortOrder SortOrder = TGridSortOrder::None;
     int SortIndex = -1;

@@ -112,10 +112,9 @@ void TGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) con
     const bool byTyping = editor->property(kByTyping).toBool();
     if (auto* spin = qobject_cast<TGridSpinBox*>(editor)) {
         const std::optional<std::int64_t> number = value.ToInteger();
-        if (number && *number >= spin->minimum() && *number <= spin->maximum()) {
-            spin->setValue(static_cast<int>(*number));
-        }
-        if (!number || byTyping) {
+        if (number && *number >= spin->minimum() && *number <= spin->maximum() && !byTyping) {
+            spin->SetNumber(static_cast<int>(*number));
+        } else {
             spin->SetEmpty();
         }
         spin->selectAll();

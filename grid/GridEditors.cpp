@@ -19,11 +19,20 @@ bool TGridSpinBox::IsEmpty() const {
 }
 
 void TGridSpinBox::SetEmpty() {
+    FEmpty = true;
     lineEdit()->clear();
 }
 
+void TGridSpinBox::SetNumber(int value) {
+    FEmpty = false;
+    setValue(value);
+    lineEdit()->setText(textFromValue(value));
+}
+
 QValidator::State TGridSpinBox::validate(QString& input, int& pos) const {
-    if (input.trimmed().isEmpty()) {
+    // Every change of the text passes here first; an empty text must survive the spin box refreshing its text.
+    FEmpty = input.trimmed().isEmpty();
+    if (FEmpty) {
         return QValidator::Acceptable;
     }
     return QSpinBox::validate(input, pos);
@@ -36,7 +45,7 @@ void TGridSpinBox::fixup(QString& input) const {
 }
 
 QString TGridSpinBox::textFromValue(int value) const {
-    return QString::number(value);
+    return FEmpty ? QString() : QString::number(value);
 }
 
 int TGridSpinBox::valueFromText(const QString& text) const {

@@ -17,6 +17,7 @@ public:
     explicit TGridSpinBox(QWidget* parent = nullptr);
     bool IsEmpty() const;
     void SetEmpty();
+    void SetNumber(int value);
     QLineEdit* Edit() const { return lineEdit(); }
 
 protected:

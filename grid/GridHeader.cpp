@@ -22,6 +22,7 @@ TGridHeader::TGridHeader(TNotaroGrid& grid) : QHeaderView(Qt::Horizontal, &grid)
     setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setTextElideMode(Qt::ElideRight);
     setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
     connect(this, &QHeaderView::sectionClicked, this, &TGridHeader::Clicked);
 }
 

@@ -11,9 +11,9 @@
 #include <numeric>
 
 namespace {
-QCollator MakeCollator() {
+QCollator MakeCollator(Qt::CaseSensitivity sensitivity) {
     QCollator collator{QLocale(QLocale::German, QLocale::Germany)};
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setCaseSensitivity(sensitivity);
     collator.setNumericMode(false);
     collator.setIgnorePunctuation(false);
     return collator;
@@ -53,7 +53,12 @@ std::string IdentityOf(const TCellValue& value) {
 } // namespace
 
 const QCollator& TGridSorter::Collator() {
-    static const QCollator collator = MakeCollator();
+    static const QCollator collator = MakeCollator(Qt::CaseInsensitive);
+    return collator;
+}
+
+const QCollator& TGridSorter::CaseCollator() {
+    static const QCollator collator = MakeCollator(Qt::CaseSensitive);
     return collator;
 }
 
@@ -130,8 +135,14 @@ TGridSorter::TGridSorter(const TDataSourceModel& source, std::vector<TKeySpec> k
         }
         if (spec.Group) {
             column.Identity.reserve(column.Values.size());
+            column.CaseKeys.reserve(column.Values.size());
             for (const TCellValue& value : column.Values) {
                 column.Identity.push_back(IdentityOf(value));
+                if (RankOf(value) == 2) {
+                    column.CaseKeys.emplace_back(CaseCollator().sortKey(AnsiToQString(value.TextValue())));
+                } else {
+                    column.CaseKeys.emplace_back();
+                }
             }
         }
     }
@@ -147,9 +158,16 @@ int TGridSorter::CompareRecords(int a, int b) const {
         } else {
             result = CompareKeys(column.Keys[ua], column.Keys[ub]);
         }
-        if (result == 0 && column.Spec.Group) {
+        if (result == 0 && column.Spec.Group && column.Identity[ua] != column.Identity[ub]) {
             // Values that compare equal but differ ("5a", "5A") form groups of their own; keep each together.
-            result = Compare3(column.Identity[ua], column.Identity[ub]);
+            const auto& keyA = column.CaseKeys[ua];
+            const auto& keyB = column.CaseKeys[ub];
+            if (keyA && keyB) {
+                result = Compare3(keyA->compare(*keyB), 0);
+            }
+            if (result == 0) {
+                result = Compare3(column.Identity[ua], column.Identity[ub]);
+            }
         }
         if (result != 0) {
             return column.Spec.Descending ? -result : result;

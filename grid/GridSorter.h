@@ -38,6 +38,8 @@ public:
     static int CompareValues(const TCellValue& a, const TCellValue& b);
     // The collator every grid sorts texts with.
     static const QCollator& Collator();
+    // The same, but telling upper from lower case; it orders groups whose values differ only in case.
+    static const QCollator& CaseCollator();
 
 private:
     struct TKey {
@@ -52,6 +54,7 @@ private:
         std::vector<TCellValue> Values;   // kept for hooks and groups
         std::vector<TKey> Keys;           // when there is no hook
         std::vector<std::string> Identity; // for groups: equal exactly for records of one group
+        std::vector<std::optional<QCollatorSortKey>> CaseKeys; // for groups: orders "5a" before "5A"
     };
 
     static TKey MakeKey(const TCellValue& value, const TGridColumn& column);

@@ -14,6 +14,8 @@ class TGridTreeView : public QTreeView {
 public:
     explicit TGridTreeView(TNotaroGrid& grid);
 
+    // Whether a cell editor is open.
+    bool Editing() const { return state() == EditingState; }
     // Whether the edit being opened was started by typing a character (then the arrows leave the cell).
     bool EditStartedByTyping() const { return FEditByTyping; }
 

@@ -208,12 +208,13 @@ void TNotaroGrid::ApplyColumnShown(const TGridColumn& column) {
         return;
     }
     const bool hadCursor = FocusedColumn() == column.ID();
+    FApplyingWidth = true; // hiding resizes the section to nothing, which is not the column's width
     FView->setColumnHidden(column.ID(), hide);
     if (!hide) {
-        FApplyingWidth = true;
         FHeader->resizeSection(column.ID(), column.Width());
-        FApplyingWidth = false;
-    } else if (hadCursor) {
+    }
+    FApplyingWidth = false;
+    if (hide && hadCursor) {
         SetFocusedColumn(-1);
     }
 }
