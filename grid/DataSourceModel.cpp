@@ -95,7 +95,7 @@ int TDataSourceModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant TDataSourceModel::data(const QModelIndex& index, int role) const {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
+    if (!index.isValid() || !checkIndex(index, CheckIndexOption::ParentIsInvalid)) {
         return {};
     }
     const TGridColumn& column = *FColumns[static_cast<std::size_t>(index.column())];
@@ -117,15 +117,15 @@ QVariant TDataSourceModel::data(const QModelIndex& index, int role) const {
 }
 
 bool TDataSourceModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (role != CellValueRole || !value.canConvert<TCellValue>() ||
-        !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
+    if (role != CellValueRole || !value.canConvert<TCellValue>() || !index.isValid() ||
+        !checkIndex(index, CheckIndexOption::ParentIsInvalid)) {
         return false;
     }
     return StoreValue(index.row(), index.column(), value.value<TCellValue>());
 }
 
 Qt::ItemFlags TDataSourceModel::flags(const QModelIndex& index) const {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
+    if (!index.isValid() || !checkIndex(index, CheckIndexOption::ParentIsInvalid)) {
         return Qt::NoItemFlags;
     }
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;

@@ -255,6 +255,9 @@ QVariant TGridProxyModel::data(const QModelIndex& index, int role) const {
         }
     }
     const int record = RecordAt(index);
+    if (record < 0) {
+        return {};
+    }
     return FSource.data(FSource.index(record, index.column()), role);
 }
 
@@ -273,7 +276,8 @@ Qt::ItemFlags TGridProxyModel::flags(const QModelIndex& index) const {
     if (IsGroupRow(index)) {
         return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     }
-    return FSource.flags(FSource.index(RecordAt(index), index.column()));
+    const int record = RecordAt(index);
+    return record < 0 ? Qt::NoItemFlags : FSource.flags(FSource.index(record, index.column()));
 }
 
 QVariant TGridProxyModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -90,20 +90,21 @@ void TGroupByBox::paintEvent(QPaintEvent* /*event*/) {
             painter.drawLine(x, y, x, button.Rect.center().y());
             painter.drawLine(x, button.Rect.center().y(), button.Rect.left(), button.Rect.center().y());
         }
-        QStyleOptionHeader option;
-        option.initFrom(this);
-        option.rect = button.Rect;
-        option.text = FGrid.Column(button.Column).Caption().trimmed();
-        option.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
-        option.position = QStyleOptionHeader::OnlyOneSection;
-        option.sortIndicator = FGrid.Column(button.Column).SortOrder() == TGridSortOrder::Descending
-                                   ? QStyleOptionHeader::SortUp
-                                   : QStyleOptionHeader::SortDown;
-        option.state |= QStyle::State_Raised;
-        if (button.Column == FPressedColumn) {
-            option.state |= QStyle::State_Sunken;
-        }
-        style()->drawControl(QStyle::CE_Header, &option, &painter, this);
+        // A button like a column header: caption and the group's sort arrow.
+        const TGridColumn& column = FGrid.Column(button.Column);
+        const bool pressed = button.Column == FPressedColumn;
+        painter.setPen(palette().color(QPalette::Shadow));
+        painter.setBrush(palette().color(pressed ? QPalette::Midlight : QPalette::Button));
+        painter.drawRect(button.Rect.adjusted(0, 0, -1, -1));
+        painter.setPen(palette().color(QPalette::ButtonText));
+        painter.drawText(button.Rect.adjusted(kPadding, 0, -kPadding - 12, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                         column.Caption().trimmed());
+        QStyleOption arrow;
+        arrow.initFrom(this);
+        arrow.rect = QRect(button.Rect.right() - kPadding - 8, button.Rect.center().y() - 4, 9, 9);
+        style()->drawPrimitive(column.SortOrder() == TGridSortOrder::Descending ? QStyle::PE_IndicatorArrowUp
+                                                                                 : QStyle::PE_IndicatorArrowDown,
+                               &arrow, &painter, this);
         previous = &button;
     }
 }
