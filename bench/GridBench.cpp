@@ -52,21 +52,36 @@ public:
     TCellValue GetValue(int record, int column) const override {
         const TRecord& r = FRecords[static_cast<std::size_t>(record)];
         switch (column) {
-        case 0: return TCellValue::Text(r.Vorname);
-        case 1: return TCellValue::Text(r.Nachname);
+        case 0:
+            return TCellValue::Text(r.Vorname);
+        case 1:
+            return TCellValue::Text(r.Nachname);
         case 2: {
             const TKlasse* klasse = FKlassen.FindByID(r.KlasseID);
             return TCellValue::Text(klasse != nullptr ? klasse->Name.view() : std::string_view());
         }
-        case 3: case 4: case 5: case 6: case 7: case 8: case 9:
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+        case 7:
+        case 8:
+        case 9:
             return TMarkCells::Shown(FNoten, r.Marks[column - 3]);
-        case 10: return TCellValue::Integer(r.Position);
-        case 11: return TCellValue::Date(r.Geburtsdatum);
-        case 12: return TCellValue::Text(r.Merkmal);
-        case 13: return TCellValue::Text(r.Tutor);
-        case 14: return TCellValue::Text(r.Lehrer);
-        case 15: return TCellValue::Text(std::to_string(r.ID));
-        default: return {};
+        case 10:
+            return TCellValue::Integer(r.Position);
+        case 11:
+            return TCellValue::Date(r.Geburtsdatum);
+        case 12:
+            return TCellValue::Text(r.Merkmal);
+        case 13:
+            return TCellValue::Text(r.Tutor);
+        case 14:
+            return TCellValue::Text(r.Lehrer);
+        case 15:
+            return TCellValue::Text(std::to_string(r.ID));
+        default:
+            return {};
         }
     }
 
@@ -152,14 +167,15 @@ int main(int argc, char** argv) {
 
     TNotaroGrid grid;
     grid.SetGroupByBoxVisible(true);
-    const char* captions[kColumns] = {"Vorname", "Nachname", "Klasse", "Note 1", "Note 2", "Note 3",
-                                      "Note 4", "Note 5", "Endnote", "Gesamt", "Position", "Geb.datum",
-                                      "Merkmal", "Tutor", "Lehrer", "ID"};
+    const char* captions[kColumns] = {"Vorname", "Nachname", "Klasse",  "Note 1", "Note 2",   "Note 3",
+                                      "Note 4",  "Note 5",   "Endnote", "Gesamt", "Position", "Geb.datum",
+                                      "Merkmal", "Tutor",    "Lehrer",  "ID"};
     for (int c = 0; c < kColumns; ++c) {
         TGridColumnDef def{.ObjectName = QStringLiteral("col%1").arg(c), .Caption = QString::fromUtf8(captions[c])};
         def.Width = c < 3 ? 110 : 55;
         def.Editable = c >= 3 && c <= 9;
-        def.Editor = def.Editable ? TGridEditorKind::PickList : (c == 11 ? TGridEditorKind::Date : TGridEditorKind::Text);
+        def.Editor =
+            def.Editable ? TGridEditorKind::PickList : (c == 11 ? TGridEditorKind::Date : TGridEditorKind::Text);
         grid.AddColumn(def).SetPickItems(TMarkCells::PickItems(noten, klassen.Items(0)));
     }
     grid.resize(1000, 700);

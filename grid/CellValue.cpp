@@ -110,7 +110,6 @@ TCivilDate CivilDateOf(double days) {
 }
 
 double DateValueOf(const TCivilDate& date) {
-    return static_cast<double>(DaysFromCivil(date.Year, static_cast<unsigned>(date.Month),
-                                             static_cast<unsigned>(date.Day)) -
-                               kEpochOffset);
+    return static_cast<double>(
+        DaysFromCivil(date.Year, static_cast<unsigned>(date.Month), static_cast<unsigned>(date.Day)) - kEpochOffset);
 }

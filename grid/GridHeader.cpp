@@ -52,11 +52,11 @@ void TGridHeader::initStyleOptionForIndex(QStyleOptionHeader* option, int logica
         return;
     }
     switch (FGrid.Column(logicalIndex).SortOrder()) {
-    case TGridSortOrder::Ascending:
-        option->sortIndicator = QStyleOptionHeader::SortDown;
+    case TGridSortOrder::Ascending: // the arrow points up, the way the values grow
+        option->sortIndicator = QStyleOptionHeader::SortUp;
         break;
     case TGridSortOrder::Descending:
-        option->sortIndicator = QStyleOptionHeader::SortUp;
+        option->sortIndicator = QStyleOptionHeader::SortDown;
         break;
     case TGridSortOrder::None:
         option->sortIndicator = QStyleOptionHeader::None;
@@ -86,8 +86,8 @@ void TGridHeader::mouseMoveEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
     const int margin = QApplication::startDragDistance();
     const bool outside = pos.y() < -margin || pos.y() > height() + margin;
-    if (FPressedSection >= 0 && (event->buttons() & Qt::LeftButton) != 0 && outside &&
-        FGrid.GroupByBoxVisible() && FGrid.Column(FPressedSection).Groupable()) {
+    if (FPressedSection >= 0 && (event->buttons() & Qt::LeftButton) != 0 && outside && FGrid.GroupByBoxVisible() &&
+        FGrid.Column(FPressedSection).Groupable()) {
         const int column = FPressedSection;
         FPressedSection = -1;
         // End the header's own press (which may have begun to move the section) without it counting as a click.

@@ -83,8 +83,8 @@ void TGridProxyModel::BuildTree() {
             node->Row = static_cast<int>(parent->Groups.size());
             node->Level = level;
             node->Value = sorter.Value(level, record);
-            node->Text = column.Caption().trimmed() + QStringLiteral(" : ") +
-                         TDataSourceModel::DisplayText(column, node->Value);
+            node->Text =
+                column.Caption().trimmed() + QStringLiteral(" : ") + TDataSourceModel::DisplayText(column, node->Value);
             node->Path = parent->Path + QString::number(column.ID()) + u'=' +
                          TDataSourceModel::DisplayText(column, node->Value) + u'\x1f';
             open[static_cast<std::size_t>(level)] = node.get();

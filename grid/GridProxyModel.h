@@ -65,7 +65,7 @@ public:
 private:
     struct TNode {
         TNode* Parent = nullptr;
-        int Row = 0;   // position among the parent's groups
+        int Row = 0;    // position among the parent's groups
         int Level = -1; // -1 for the root
         TCellValue Value;
         QString Text;

@@ -19,8 +19,7 @@ QCollator MakeCollator(Qt::CaseSensitivity sensitivity) {
     return collator;
 }
 
-template <class T>
-int Compare3(const T& a, const T& b) {
+template <class T> int Compare3(const T& a, const T& b) {
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 

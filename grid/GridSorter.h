@@ -51,9 +51,9 @@ private:
     };
     struct TColumnKeys {
         TKeySpec Spec;
-        std::vector<TCellValue> Values;   // kept for hooks and groups
-        std::vector<TKey> Keys;           // when there is no hook
-        std::vector<std::string> Identity; // for groups: equal exactly for records of one group
+        std::vector<TCellValue> Values;                        // kept for hooks and groups
+        std::vector<TKey> Keys;                                // when there is no hook
+        std::vector<std::string> Identity;                     // for groups: equal exactly for records of one group
         std::vector<std::optional<QCollatorSortKey>> CaseKeys; // for groups: orders "5a" before "5A"
     };
 

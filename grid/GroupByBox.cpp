@@ -14,7 +14,7 @@
 
 namespace {
 constexpr int kMargin = 6;
-constexpr int kStep = 10;   // each level sits a little further right and lower
+constexpr int kStep = 10; // each level sits a little further right and lower
 constexpr int kPadding = 10;
 } // namespace
 
@@ -102,8 +102,8 @@ void TGroupByBox::paintEvent(QPaintEvent* /*event*/) {
         QStyleOption arrow;
         arrow.initFrom(this);
         arrow.rect = QRect(button.Rect.right() - kPadding - 8, button.Rect.center().y() - 4, 9, 9);
-        style()->drawPrimitive(column.SortOrder() == TGridSortOrder::Descending ? QStyle::PE_IndicatorArrowUp
-                                                                                 : QStyle::PE_IndicatorArrowDown,
+        style()->drawPrimitive(column.SortOrder() == TGridSortOrder::Descending ? QStyle::PE_IndicatorArrowDown
+                                                                                : QStyle::PE_IndicatorArrowUp,
                                &arrow, &painter, this);
         previous = &button;
     }

@@ -79,6 +79,7 @@ TNotaroGrid::TNotaroGrid(QWidget* parent)
     FView = new TGridTreeView(*this);
     FHeader = new TGridHeader(*this);
     FView->setHeader(FHeader);
+    FHeader->setSectionsClickable(true); // the view turns clicking off with its own sorting, which we do not use
     FView->setModel(FProxyModel.get());
     FHeader->setMinimumSectionSize(8);
     FDelegate = new TGridDelegate(*this);
@@ -547,8 +548,8 @@ void TNotaroGrid::GroupBy(int column, int level) {
     }
     std::vector<int> grouped = GroupedColumns();
     grouped.erase(std::remove(grouped.begin(), grouped.end(), column), grouped.end());
-    const auto at = level < 0 || level > static_cast<int>(grouped.size()) ? grouped.size()
-                                                                           : static_cast<std::size_t>(level);
+    const auto at =
+        level < 0 || level > static_cast<int>(grouped.size()) ? grouped.size() : static_cast<std::size_t>(level);
     grouped.insert(grouped.begin() + static_cast<std::ptrdiff_t>(at), column);
     for (std::size_t i = 0; i < grouped.size(); ++i) {
         Column(grouped[i]).SetGroupIndex(static_cast<int>(i));
@@ -688,8 +689,8 @@ void TNotaroGrid::FillHeaderMenu(QMenu& menu, int column) {
         for (const auto& each : FColumns) {
             if (each->Hideable()) {
                 TGridColumn* target = each.get();
-                QAction* action = columns->addAction(target->Caption().trimmed(),
-                                                     [target](bool on) { target->SetVisible(on); });
+                QAction* action =
+                    columns->addAction(target->Caption().trimmed(), [target](bool on) { target->SetVisible(on); });
                 action->setCheckable(true);
                 action->setChecked(target->Visible());
             }

@@ -129,9 +129,9 @@ public:
 
     struct TViewRow {
         bool IsGroup = false;
-        int Level = 0;      // groups: 0 for the outermost; data rows: the number of grouped columns
-        QString GroupText;  // group rows: "Caption : value", as shown
-        int Record = -1;    // data rows: the record index in the list
+        int Level = 0;                  // groups: 0 for the outermost; data rows: the number of grouped columns
+        QString GroupText;              // group rows: "Caption : value", as shown
+        int Record = -1;                // data rows: the record index in the list
         std::vector<TCellValue> Values; // data rows: one value per VisibleColumns() entry, in that order
     };
     // Visits every row in on-screen order with every group expanded, whether expanded on screen or not. Reads

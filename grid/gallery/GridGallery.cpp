@@ -38,27 +38,49 @@ public:
     TCellValue GetValue(int record, int column) const override {
         const TCourse& course = FCourses.at(static_cast<std::size_t>(record));
         switch (column) {
-        case 0: return TCellValue::Text(course.Name);
-        case 1: return TCellValue::Integer(course.Position);
-        case 2: return TCellValue::Text(course.Art);
-        case 3: return TMarkCells::Shown(FNoten, course.Note1);
-        case 4: return TMarkCells::Shown(FNoten, course.Note2);
-        case 5: return TCellValue::Date(course.Datum);
-        case 6: return TCellValue::Text(course.Merkmal);
-        case 7: return TCellValue::Text(course.Bemerkung);
-        default: return {};
+        case 0:
+            return TCellValue::Text(course.Name);
+        case 1:
+            return TCellValue::Integer(course.Position);
+        case 2:
+            return TCellValue::Text(course.Art);
+        case 3:
+            return TMarkCells::Shown(FNoten, course.Note1);
+        case 4:
+            return TMarkCells::Shown(FNoten, course.Note2);
+        case 5:
+            return TCellValue::Date(course.Datum);
+        case 6:
+            return TCellValue::Text(course.Merkmal);
+        case 7:
+            return TCellValue::Text(course.Bemerkung);
+        default:
+            return {};
         }
     }
     void SetValue(int record, int column, const TCellValue& value) override {
         TCourse& course = FCourses.at(static_cast<std::size_t>(record));
         switch (column) {
-        case 1: course.Position = value.IsNull() ? -1 : static_cast<std::int32_t>(value.ToInteger().value_or(-1)); break;
-        case 3: course.Note1 = TMarkCells::Entered(FNoten, FKlasse, value); break;
-        case 4: course.Note2 = TMarkCells::Entered(FNoten, FKlasse, value); break;
-        case 5: course.Datum = value.IsNull() ? TCellValue::NoDate : value.DateValue(); break;
-        case 6: course.Merkmal = value.ToText(); break;
-        case 7: course.Bemerkung = value.ToText(); break;
-        default: break;
+        case 1:
+            course.Position = value.IsNull() ? -1 : static_cast<std::int32_t>(value.ToInteger().value_or(-1));
+            break;
+        case 3:
+            course.Note1 = TMarkCells::Entered(FNoten, FKlasse, value);
+            break;
+        case 4:
+            course.Note2 = TMarkCells::Entered(FNoten, FKlasse, value);
+            break;
+        case 5:
+            course.Datum = value.IsNull() ? TCellValue::NoDate : value.DateValue();
+            break;
+        case 6:
+            course.Merkmal = value.ToText();
+            break;
+        case 7:
+            course.Bemerkung = value.ToText();
+            break;
+        default:
+            break;
         }
     }
 
@@ -83,12 +105,18 @@ public:
     TCellValue GetValue(int record, int column) const override {
         const TPupil& pupil = FPupils.at(static_cast<std::size_t>(record));
         switch (column) {
-        case 0: return TCellValue::Text(pupil.Vorname);
-        case 1: return TCellValue::Text(pupil.Nachname);
-        case 2: return TCellValue::Date(pupil.Geburtsdatum);
-        case 3: return TCellValue::Text(pupil.Klasse);
-        case 4: return TCellValue::Text(std::to_string(pupil.ID));
-        default: return {};
+        case 0:
+            return TCellValue::Text(pupil.Vorname);
+        case 1:
+            return TCellValue::Text(pupil.Nachname);
+        case 2:
+            return TCellValue::Date(pupil.Geburtsdatum);
+        case 3:
+            return TCellValue::Text(pupil.Klasse);
+        case 4:
+            return TCellValue::Text(std::to_string(pupil.ID));
+        default:
+            return {};
         }
     }
 
@@ -130,10 +158,17 @@ int main(int argc, char** argv) {
         {"Kunst", 4, "GK", -1, -1, TCellValue::NoDate, "", ""},
     };
     std::vector<TPupil> pupils = {
-        {"Anna", "Zander", 39448.0, "5a", 9},      {"Bernd", "M\xFCller", 39500.0, "5b", 10},
-        {"Carla", "Mumm", 39612.0, "5a", 11},      {"Dora", "\xC4hre", TCellValue::NoDate, "5a", 100},
-        {"Emil", "Adler", 39700.0, "5b", 8},        {"Frida", "Bauer", 39420.0, "6c", 1},
-        {"G\xFCnther", "Stra\xDF" "e", 39333.0, "6c", 12}, {"Hanna", "\xD6zdemir", 39555.0, "5b", 13},
+        {"Anna", "Zander", 39448.0, "5a", 9},
+        {"Bernd", "M\xFCller", 39500.0, "5b", 10},
+        {"Carla", "Mumm", 39612.0, "5a", 11},
+        {"Dora", "\xC4hre", TCellValue::NoDate, "5a", 100},
+        {"Emil", "Adler", 39700.0, "5b", 8},
+        {"Frida", "Bauer", 39420.0, "6c", 1},
+        {"G\xFCnther",
+         "Stra\xDF"
+         "e",
+         39333.0, "6c", 12},
+        {"Hanna", "\xD6zdemir", 39555.0, "5b", 13},
     };
 
     QWidget window;
@@ -147,23 +182,48 @@ int main(int argc, char** argv) {
     marksGrid->SetEnterMovesToNextCell(true);
     const Qt::Alignment centre = Qt::AlignHCenter | Qt::AlignVCenter;
     marksGrid->AddColumn({.ObjectName = QStringLiteral("grdName"), .Caption = QStringLiteral("Name"), .Width = 110});
-    marksGrid->AddColumn({.ObjectName = QStringLiteral("grdPosition"), .Caption = QStringLiteral("Position"),
-                          .Editor = TGridEditorKind::SpinEdit, .Editable = true, .Width = 60,
+    marksGrid->AddColumn({.ObjectName = QStringLiteral("grdPosition"),
+                          .Caption = QStringLiteral("Position"),
+                          .Editor = TGridEditorKind::SpinEdit,
+                          .Editable = true,
+                          .Width = 60,
                           .CellAlignment = Qt::AlignRight | Qt::AlignVCenter});
-    marksGrid->AddColumn({.ObjectName = QStringLiteral("grdArt"), .Caption = QStringLiteral("Unterrichtsart"),
-                          .Focusable = false, .Width = 70});
-    marksGrid->AddColumn({.ObjectName = QStringLiteral("grdNote1"), .Caption = QStringLiteral("  "),
-                          .Editor = TGridEditorKind::PickList, .Editable = true, .Sortable = false,
-                          .Groupable = false, .Width = 55, .CellAlignment = centre, .HeaderAlignment = centre});
-    marksGrid->AddColumn({.ObjectName = QStringLiteral("grdNote2"), .Caption = QStringLiteral("Schriftl. Note 2"),
-                          .Editor = TGridEditorKind::PickList, .Editable = true, .Sortable = false,
-                          .Groupable = false, .Width = 62, .CellAlignment = centre, .HeaderAlignment = centre});
-    marksGrid->AddColumn({.ObjectName = QStringLiteral("grdDatum"), .Caption = QStringLiteral("Datum"),
-                          .Editor = TGridEditorKind::Date, .Editable = true, .Width = 80});
-    marksGrid->AddColumn({.ObjectName = QStringLiteral("grdMerkmal"), .Caption = QStringLiteral("Merkmal"),
-                          .Editable = true, .Width = 70});
-    marksGrid->AddColumn({.ObjectName = QStringLiteral("grdBemerkung"), .Caption = QStringLiteral("Bemerkung"),
-                          .Editor = TGridEditorKind::Memo, .Editable = true, .Width = 220});
+    marksGrid->AddColumn({.ObjectName = QStringLiteral("grdArt"),
+                          .Caption = QStringLiteral("Unterrichtsart"),
+                          .Focusable = false,
+                          .Width = 70});
+    marksGrid->AddColumn({.ObjectName = QStringLiteral("grdNote1"),
+                          .Caption = QStringLiteral("  "),
+                          .Editor = TGridEditorKind::PickList,
+                          .Editable = true,
+                          .Sortable = false,
+                          .Groupable = false,
+                          .Width = 55,
+                          .CellAlignment = centre,
+                          .HeaderAlignment = centre});
+    marksGrid->AddColumn({.ObjectName = QStringLiteral("grdNote2"),
+                          .Caption = QStringLiteral("Schriftl. Note 2"),
+                          .Editor = TGridEditorKind::PickList,
+                          .Editable = true,
+                          .Sortable = false,
+                          .Groupable = false,
+                          .Width = 62,
+                          .CellAlignment = centre,
+                          .HeaderAlignment = centre});
+    marksGrid->AddColumn({.ObjectName = QStringLiteral("grdDatum"),
+                          .Caption = QStringLiteral("Datum"),
+                          .Editor = TGridEditorKind::Date,
+                          .Editable = true,
+                          .Width = 80});
+    marksGrid->AddColumn({.ObjectName = QStringLiteral("grdMerkmal"),
+                          .Caption = QStringLiteral("Merkmal"),
+                          .Editable = true,
+                          .Width = 70});
+    marksGrid->AddColumn({.ObjectName = QStringLiteral("grdBemerkung"),
+                          .Caption = QStringLiteral("Bemerkung"),
+                          .Editor = TGridEditorKind::Memo,
+                          .Editable = true,
+                          .Width = 220});
     for (const int column : {3, 4}) {
         marksGrid->Column(column).SetPickItems(TMarkCells::PickItems(noten, &klasse));
     }
@@ -178,16 +238,29 @@ int main(int argc, char** argv) {
 
     auto* pupilsGrid = new TNotaroGrid(splitter);
     pupilsGrid->SetGroupByBoxVisible(true);
-    pupilsGrid->AddColumn({.ObjectName = QStringLiteral("grdVorname"), .Caption = QStringLiteral("Vorname"),
-                           .Hideable = true, .Width = 160});
-    pupilsGrid->AddColumn({.ObjectName = QStringLiteral("grdNachname"), .Caption = QStringLiteral("Nachname"),
-                           .Hideable = true, .Width = 160, .SortOrder = TGridSortOrder::Ascending});
-    pupilsGrid->AddColumn({.ObjectName = QStringLiteral("grdGebDatum"), .Caption = QStringLiteral("Geb.datum"),
-                           .Editor = TGridEditorKind::Date, .Hideable = true});
-    pupilsGrid->AddColumn({.ObjectName = QStringLiteral("grdKlasse"), .Caption = QStringLiteral("Klasse"),
-                           .Hideable = true, .Width = 81});
-    pupilsGrid->AddColumn({.ObjectName = QStringLiteral("grdID"), .Caption = QStringLiteral("ID"), .Width = 64,
-                           .MinWidth = 64, .FixedWidth = true, .CellAlignment = Qt::AlignRight | Qt::AlignVCenter});
+    pupilsGrid->AddColumn({.ObjectName = QStringLiteral("grdVorname"),
+                           .Caption = QStringLiteral("Vorname"),
+                           .Hideable = true,
+                           .Width = 160});
+    pupilsGrid->AddColumn({.ObjectName = QStringLiteral("grdNachname"),
+                           .Caption = QStringLiteral("Nachname"),
+                           .Hideable = true,
+                           .Width = 160,
+                           .SortOrder = TGridSortOrder::Ascending});
+    pupilsGrid->AddColumn({.ObjectName = QStringLiteral("grdGebDatum"),
+                           .Caption = QStringLiteral("Geb.datum"),
+                           .Editor = TGridEditorKind::Date,
+                           .Hideable = true});
+    pupilsGrid->AddColumn({.ObjectName = QStringLiteral("grdKlasse"),
+                           .Caption = QStringLiteral("Klasse"),
+                           .Hideable = true,
+                           .Width = 81});
+    pupilsGrid->AddColumn({.ObjectName = QStringLiteral("grdID"),
+                           .Caption = QStringLiteral("ID"),
+                           .Width = 64,
+                           .MinWidth = 64,
+                           .FixedWidth = true,
+                           .CellAlignment = Qt::AlignRight | Qt::AlignVCenter});
     TPupilSource pupilSource(pupils);
     pupilsGrid->SetDataSource(&pupilSource);
     if (grouped) {

@@ -14,15 +14,18 @@ TEST(CellValue, ConvertsToTextAsTheGridShowsIt) {
     };
     const Case cases[] = {
         {TCellValue::Null(), ""},
-        {TCellValue::Text("M\xFC" "ller"), "M\xFC" "ller"},
+        {TCellValue::Text("M\xFC"
+                          "ller"),
+         "M\xFC"
+         "ller"},
         {TCellValue::Integer(-17), "-17"},
         {TCellValue::Date(0.0), "30.12.1899"},
-        {TCellValue::Date(36526.75), "01.01.2000"},   // the time of day does not show
-        {TCellValue::Date(-1.25), "29.12.1899"},      // before 1899 the whole part is still the day
+        {TCellValue::Date(36526.75), "01.01.2000"}, // the time of day does not show
+        {TCellValue::Date(-1.25), "29.12.1899"},    // before 1899 the whole part is still the day
         {TCellValue::Date(2958465.0), "31.12.9999"},
         {TCellValue::Date(-693593.0), "01.01.0001"},
         {TCellValue::Date(TCellValue::NoDate), ""},
-        {TCellValue::Date(1e300), ""},                // what a damaged file may hold shows empty
+        {TCellValue::Date(1e300), ""}, // what a damaged file may hold shows empty
         {TCellValue::Date(std::numeric_limits<double>::quiet_NaN()), ""},
         {TCellValue::Date(-std::numeric_limits<double>::infinity()), ""},
     };
@@ -44,8 +47,8 @@ TEST(CellValue, ConvertsToIntegerOnlyWhatIsANumber) {
 }
 
 TEST(CellValue, CalendarDaysRoundTrip) {
-    for (const TCivilDate day : {TCivilDate{1899, 12, 30}, TCivilDate{2000, 2, 29}, TCivilDate{1850, 3, 1},
-                                 TCivilDate{2024, 12, 31}}) {
+    for (const TCivilDate day :
+         {TCivilDate{1899, 12, 30}, TCivilDate{2000, 2, 29}, TCivilDate{1850, 3, 1}, TCivilDate{2024, 12, 31}}) {
         const double value = DateValueOf(day);
         const TCivilDate back = CivilDateOf(value);
         EXPECT_EQ(back.Year, day.Year);

@@ -18,18 +18,27 @@ class GridEditTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Grid.AddColumn({.ObjectName = QStringLiteral("colName"), .Caption = QStringLiteral("Name")});
-        Grid.AddColumn({.ObjectName = QStringLiteral("colNote"), .Caption = QStringLiteral("Note"),
-                        .Editor = TGridEditorKind::PickList, .Editable = true});
-        Grid.AddColumn({.ObjectName = QStringLiteral("colAnzahl"), .Caption = QStringLiteral("Anzahl"),
-                        .Editor = TGridEditorKind::SpinEdit, .Editable = true});
-        Grid.AddColumn({.ObjectName = QStringLiteral("colMerkmal"), .Caption = QStringLiteral("Merkmal"),
+        Grid.AddColumn({.ObjectName = QStringLiteral("colNote"),
+                        .Caption = QStringLiteral("Note"),
+                        .Editor = TGridEditorKind::PickList,
                         .Editable = true});
-        Grid.AddColumn({.ObjectName = QStringLiteral("colDatum"), .Caption = QStringLiteral("Datum"),
-                        .Editor = TGridEditorKind::Date, .Editable = true});
-        Grid.AddColumn({.ObjectName = QStringLiteral("colTutor"), .Caption = QStringLiteral("Tutor"),
-                        .Focusable = false});
-        Grid.AddColumn({.ObjectName = QStringLiteral("colBemerkung"), .Caption = QStringLiteral("Bemerkung"),
-                        .Editor = TGridEditorKind::Memo, .Editable = true, .Width = 160});
+        Grid.AddColumn({.ObjectName = QStringLiteral("colAnzahl"),
+                        .Caption = QStringLiteral("Anzahl"),
+                        .Editor = TGridEditorKind::SpinEdit,
+                        .Editable = true});
+        Grid.AddColumn(
+            {.ObjectName = QStringLiteral("colMerkmal"), .Caption = QStringLiteral("Merkmal"), .Editable = true});
+        Grid.AddColumn({.ObjectName = QStringLiteral("colDatum"),
+                        .Caption = QStringLiteral("Datum"),
+                        .Editor = TGridEditorKind::Date,
+                        .Editable = true});
+        Grid.AddColumn(
+            {.ObjectName = QStringLiteral("colTutor"), .Caption = QStringLiteral("Tutor"), .Focusable = false});
+        Grid.AddColumn({.ObjectName = QStringLiteral("colBemerkung"),
+                        .Caption = QStringLiteral("Bemerkung"),
+                        .Editor = TGridEditorKind::Memo,
+                        .Editable = true,
+                        .Width = 160});
         Source.Rows = {
             {T("Deutsch"), T("2"), I(3), T("bili"), TCellValue::Date(36526.0), T("Hr. A"), T("gut")},
             {T("Mathematik"), T(""), TCellValue(), T(""), TCellValue::Date(TCellValue::NoDate), T("Fr. B"), T("")},
@@ -63,7 +72,7 @@ TEST_F(GridEditTest, TypingStartsAnEditThatEnterCommitsWithOneSetValue) {
     EXPECT_EQ(Source.Writes[0].Record, 0);
     EXPECT_EQ(Source.Writes[0].Column, Merkmal);
     EXPECT_EQ(Source.Writes[0].Value, TCellValue::Text("abc")); // typing replaced the old text
-    EXPECT_EQ(Grid.FocusedColumn(), Merkmal); // without the option Enter stays in the cell
+    EXPECT_EQ(Grid.FocusedColumn(), Merkmal);                   // without the option Enter stays in the cell
     EXPECT_EQ(Grid.FocusedRecordIndex(), 0);
 }
 
@@ -177,8 +186,8 @@ TEST_F(GridEditTest, PickListOffersItsItemsSortedAndDoesNotOpenWhileTyping) {
     for (int i = 0; i < pick->count(); ++i) {
         items.push_back(pick->itemText(i));
     }
-    EXPECT_EQ(items, (QStringList{QStringLiteral("1"), QStringLiteral("2-"), QStringLiteral("3"),
-                                  QStringLiteral("befreit")}));
+    EXPECT_EQ(items,
+              (QStringList{QStringLiteral("1"), QStringLiteral("2-"), QStringLiteral("3"), QStringLiteral("befreit")}));
     EXPECT_EQ(pick->itemData(1).toInt(), 3); // the item's place in the column's own list
     EXPECT_FALSE(pick->view()->isVisible());
     Press(Qt::Key_Return); // the typed text was completed inline to the item
@@ -230,7 +239,8 @@ TEST_F(GridEditTest, TextsReachTheSourceAsWindows1252AndWhatItCannotHoldIsRefuse
     Type(QStringLiteral("Ł"));
     Press(Qt::Key_Return);
     ASSERT_EQ(Source.Writes.size(), 1U);
-    EXPECT_EQ(Source.Writes[0].Value, TCellValue::Text("Gr\xFC\xDF" "e \x80"));
+    EXPECT_EQ(Source.Writes[0].Value, TCellValue::Text("Gr\xFC\xDF"
+                                                       "e \x80"));
 }
 
 TEST_F(GridEditTest, ReadOnlyCellsAreNotEdited) {

@@ -13,13 +13,23 @@
 namespace {
 
 void Declare(TNotaroGrid& grid, const QString& prefix) {
-    grid.AddColumn({.ObjectName = prefix + QStringLiteral("Vorname"), .Caption = QStringLiteral("Vorname"),
-                    .Hideable = true, .Width = 206});
-    grid.AddColumn({.ObjectName = prefix + QStringLiteral("Nachname"), .Caption = QStringLiteral("Nachname"),
-                    .Hideable = true, .Width = 200});
-    grid.AddColumn({.ObjectName = prefix + QStringLiteral("Klasse"), .Caption = QStringLiteral("Klasse"),
-                    .Hideable = true, .Width = 81, .SortOrder = TGridSortOrder::Ascending});
-    grid.AddColumn({.ObjectName = prefix + QStringLiteral("ID"), .Caption = QStringLiteral("ID"), .Width = 64, .MinWidth = 64,
+    grid.AddColumn({.ObjectName = prefix + QStringLiteral("Vorname"),
+                    .Caption = QStringLiteral("Vorname"),
+                    .Hideable = true,
+                    .Width = 206});
+    grid.AddColumn({.ObjectName = prefix + QStringLiteral("Nachname"),
+                    .Caption = QStringLiteral("Nachname"),
+                    .Hideable = true,
+                    .Width = 200});
+    grid.AddColumn({.ObjectName = prefix + QStringLiteral("Klasse"),
+                    .Caption = QStringLiteral("Klasse"),
+                    .Hideable = true,
+                    .Width = 81,
+                    .SortOrder = TGridSortOrder::Ascending});
+    grid.AddColumn({.ObjectName = prefix + QStringLiteral("ID"),
+                    .Caption = QStringLiteral("ID"),
+                    .Width = 64,
+                    .MinWidth = 64,
                     .FixedWidth = true});
 }
 
@@ -89,9 +99,13 @@ TEST_F(GridLayoutTest, OwnersSharingASectionKeepTheirOwnValues) {
     pupils.StoreLayout(Storage, Section);
 
     TNotaroGrid marks;
-    marks.AddColumn({.ObjectName = QStringLiteral("grdLeistungenName"), .Caption = QStringLiteral("Name"), .Width = 120});
-    marks.AddColumn({.ObjectName = QStringLiteral("grdLeistungenNote1"), .Caption = QStringLiteral("  "),
-                     .Sortable = false, .Groupable = false, .Width = 40});
+    marks.AddColumn(
+        {.ObjectName = QStringLiteral("grdLeistungenName"), .Caption = QStringLiteral("Name"), .Width = 120});
+    marks.AddColumn({.ObjectName = QStringLiteral("grdLeistungenNote1"),
+                     .Caption = QStringLiteral("  "),
+                     .Sortable = false,
+                     .Groupable = false,
+                     .Width = 40});
     marks.Column(0).SetWidth(170);
     marks.StoreLayout(Storage, Section);
 
@@ -101,8 +115,11 @@ TEST_F(GridLayoutTest, OwnersSharingASectionKeepTheirOwnValues) {
     EXPECT_EQ(LayoutOf(pupilsAgain), LayoutOf(pupils));
     TNotaroGrid marksAgain;
     marksAgain.AddColumn({.ObjectName = QStringLiteral("grdLeistungenName"), .Caption = QStringLiteral("Name")});
-    marksAgain.AddColumn({.ObjectName = QStringLiteral("grdLeistungenNote1"), .Caption = QStringLiteral("  "),
-                          .Sortable = false, .Groupable = false, .Width = 40});
+    marksAgain.AddColumn({.ObjectName = QStringLiteral("grdLeistungenNote1"),
+                          .Caption = QStringLiteral("  "),
+                          .Sortable = false,
+                          .Groupable = false,
+                          .Width = 40});
     marksAgain.RestoreLayout(Storage, Section);
     EXPECT_EQ(marksAgain.Column(0).Width(), 170);
     EXPECT_FALSE(Storage.Contains(Section, QStringLiteral("grdLeistungenNote1.SortOrder")));

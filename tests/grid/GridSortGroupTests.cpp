@@ -22,14 +22,15 @@ protected:
         Grid.AddColumn({.ObjectName = QStringLiteral("colVorname"), .Caption = QStringLiteral("Vorname")});
         Grid.AddColumn({.ObjectName = QStringLiteral("colNachname"), .Caption = QStringLiteral("Nachname")});
         Grid.AddColumn({.ObjectName = QStringLiteral("colKlasse"), .Caption = QStringLiteral("Klasse")});
-        Grid.AddColumn({.ObjectName = QStringLiteral("colID"), .Caption = QStringLiteral("ID"),
+        Grid.AddColumn({.ObjectName = QStringLiteral("colID"),
+                        .Caption = QStringLiteral("ID"),
                         .CellAlignment = Qt::AlignRight | Qt::AlignVCenter});
         Grid.AddColumn({.ObjectName = QStringLiteral("colPosition"), .Caption = QStringLiteral("Position")});
         Source.Rows = {
             {T("Anna"), T("Zander"), T("5a"), T("9"), T("10")},
-            {T("Bernd"), T("M\xFCller"), T("5b"), T("10"), T("2")},  // Müller
+            {T("Bernd"), T("M\xFCller"), T("5b"), T("10"), T("2")}, // Müller
             {T("Carla"), T("Mumm"), T("5a"), T("11"), T("-1")},
-            {T("Dora"), T("\xC4hre"), T("5A"), T("100"), T("")},    // Ähre
+            {T("Dora"), T("\xC4hre"), T("5A"), T("100"), T("")}, // Ähre
             {T("Emil"), T("adler"), T("5b"), T("8"), T("3")},
             {T("Frida"), T("Bauer"), T("5a"), T("1"), T("20")},
         };
@@ -42,11 +43,9 @@ protected:
 
 TEST_F(GridSortGroupTest, SortsTextsInGermanCollationIgnoringCase) {
     Grid.SetSortOrder(1, TGridSortOrder::Ascending);
-    EXPECT_EQ(ColumnTexts(Grid, 1),
-              (std::vector<std::string>{"adler", "Ähre", "Bauer", "Müller", "Mumm", "Zander"}));
+    EXPECT_EQ(ColumnTexts(Grid, 1), (std::vector<std::string>{"adler", "Ähre", "Bauer", "Müller", "Mumm", "Zander"}));
     Grid.SetSortOrder(1, TGridSortOrder::Descending);
-    EXPECT_EQ(ColumnTexts(Grid, 1),
-              (std::vector<std::string>{"Zander", "Mumm", "Müller", "Bauer", "Ähre", "adler"}));
+    EXPECT_EQ(ColumnTexts(Grid, 1), (std::vector<std::string>{"Zander", "Mumm", "Müller", "Bauer", "Ähre", "adler"}));
 }
 
 TEST_F(GridSortGroupTest, IDsGivenAsTextSortAsTexts) {
@@ -328,6 +327,30 @@ TEST(Grid, ReadsOnlyWhatItPaintsAndSortsWithOneReadPerRecordAndKey) {
     EXPECT_GE(source.Reads, count);
     EXPECT_LE(source.Reads, count + 3 * visibleRows * 4 + 64);
     EXPECT_EQ(grid.ViewModel()->index(0, 1).data().toString(), QStringLiteral("n0"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GridSortGroupTest, ClickingHeadersSorts) {
+    Grid.resize(600, 300);
+    Grid.show();
+    QApplication::processEvents();
+    QHeaderView* header = Grid.Header();
+    const auto click = [&](int column, Qt::KeyboardModifiers modifiers) {
+        const QPoint centre(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                            header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, modifiers, centre);
+        QApplication::processEvents();
+    };
+    click(1, Qt::NoModifier);
+    EXPECT_EQ(Grid.SortedColumns(), (std::vector<int>{1}));
+    EXPECT_EQ(ColumnTexts(Grid, 1).front(), "adler");
+    click(2, Qt::ShiftModifier);
+    EXPECT_EQ(Grid.SortedColumns(), (std::vector<int>{1, 2}));
+    click(1, Qt::NoModifier);
+    EXPECT_EQ(Grid.SortedColumns(), (std::vector<int>{1}));
 }
 
 } // namespace

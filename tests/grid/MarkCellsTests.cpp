@@ -74,15 +74,12 @@ TEST_F(MarkCellsTest, EnteredTextStoresTheFirstFittingMarkElseMinusOne) {
         std::int32_t Stored;
     };
     const Case cases[] = {
-        {1, TCellValue::Text("1"), 10},
-        {1, TCellValue::Text("2"), 11},        // first of two marks with that text
+        {1, TCellValue::Text("1"), 10},        {1, TCellValue::Text("2"), 11}, // first of two marks with that text
         {2, TCellValue::Text("2"), 12},        // for the other class only the Typ-2 one fits
         {1, TCellValue::Text("sehr gut"), -1}, // another class's mark cannot be typed in
-        {2, TCellValue::Text("befreit"), 30},
-        {1, TCellValue::Text("Befreit"), -1},  // exact, case-sensitive
-        {1, TCellValue::Text("2 "), -1},
-        {1, TCellValue::Null(), -1},
-        {1, TCellValue::Integer(1), 10},       // other values count as their text
+        {2, TCellValue::Text("befreit"), 30},  {1, TCellValue::Text("Befreit"), -1}, // exact, case-sensitive
+        {1, TCellValue::Text("2 "), -1},       {1, TCellValue::Null(), -1},
+        {1, TCellValue::Integer(1), 10}, // other values count as their text
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TMarkCells::Entered(Noten, Klasse(c.KlasseID), c.Value), c.Stored) << c.Value.ToText();
