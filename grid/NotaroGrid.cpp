@@ -47,6 +47,41 @@ std::optional<TGridSortOrder> SortOrderFromName(const QVariant& value) {
     return std::nullopt;
 }
 
+// The columns that `pick` selects, ordered by `key`.
+template <class Pick, class Key>
+std::vector<TGridColumn*> OrderedColumns(const std::vector<std::unique_ptr<TGridColumn>>& columns, Pick pick, Key key) {
+    std::vector<TGridColumn*> picked;
+    for (const auto& column : columns) {
+        if (pick(*column)) {
+            picked.push_back(column.get());
+        }
+    }
+    std::stable_sort(picked.begin(), picked.end(),
+                     [&](const TGridColumn* a, const TGridColumn* b) { return key(*a) < key(*b); });
+    return picked;
+}
+
+std::vector<TGridColumn*> SortColumns(const std::vector<std::unique_ptr<TGridColumn>>& columns) {
+    return OrderedColumns(
+        columns, [](const TGridColumn& c) { return c.GroupIndex() < 0 && c.SortOrder() != TGridSortOrder::None; },
+        [](const TGridColumn& c) { return c.SortIndex(); });
+}
+
+std::vector<TGridColumn*> GroupColumns(const std::vector<std::unique_ptr<TGridColumn>>& columns) {
+    return OrderedColumns(
+        columns, [](const TGridColumn& c) { return c.GroupIndex() >= 0; },
+        [](const TGridColumn& c) { return c.GroupIndex(); });
+}
+
+std::vector<int> IDsOf(const std::vector<TGridColumn*>& columns) {
+    std::vector<int> ids;
+    ids.reserve(columns.size());
+    for (const TGridColumn* column : columns) {
+        ids.push_back(column->ID());
+    }
+    return ids;
+}
+
 std::optional<int> IntFrom(const QVariant& value) {
     bool ok = false;
     const int number = value.toInt(&ok);
@@ -467,14 +502,7 @@ void TNotaroGrid::EndUpdate() {
 // --- Sorting and grouping --------------------------------------------------------------------------------
 
 void TNotaroGrid::RenumberSort() {
-    std::vector<TGridColumn*> sorted;
-    for (const auto& column : FColumns) {
-        if (column->GroupIndex() < 0 && column->SortOrder() != TGridSortOrder::None) {
-            sorted.push_back(column.get());
-        }
-    }
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const TGridColumn* a, const TGridColumn* b) { return a->SortIndex() < b->SortIndex(); });
+    const std::vector<TGridColumn*> sorted = SortColumns(FColumns);
     for (std::size_t i = 0; i < sorted.size(); ++i) {
         sorted[i]->SetSortState(sorted[i]->SortOrder(), static_cast<int>(i));
     }
@@ -486,14 +514,7 @@ void TNotaroGrid::RenumberSort() {
 }
 
 void TNotaroGrid::RenumberGroups() {
-    std::vector<TGridColumn*> grouped;
-    for (const auto& column : FColumns) {
-        if (column->GroupIndex() >= 0) {
-            grouped.push_back(column.get());
-        }
-    }
-    std::stable_sort(grouped.begin(), grouped.end(),
-                     [](const TGridColumn* a, const TGridColumn* b) { return a->GroupIndex() < b->GroupIndex(); });
+    const std::vector<TGridColumn*> grouped = GroupColumns(FColumns);
     for (std::size_t i = 0; i < grouped.size(); ++i) {
         grouped[i]->SetGroupIndex(static_cast<int>(i));
     }
@@ -526,19 +547,7 @@ void TNotaroGrid::ClearSorting() {
 }
 
 std::vector<int> TNotaroGrid::SortedColumns() const {
-    std::vector<const TGridColumn*> sorted;
-    for (const auto& column : FColumns) {
-        if (column->GroupIndex() < 0 && column->SortOrder() != TGridSortOrder::None) {
-            sorted.push_back(column.get());
-        }
-    }
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const TGridColumn* a, const TGridColumn* b) { return a->SortIndex() < b->SortIndex(); });
-    std::vector<int> ids;
-    for (const TGridColumn* column : sorted) {
-        ids.push_back(column->ID());
-    }
-    return ids;
+    return IDsOf(SortColumns(FColumns));
 }
 
 void TNotaroGrid::GroupBy(int column, int level) {
@@ -583,19 +592,7 @@ void TNotaroGrid::ClearGrouping() {
 }
 
 std::vector<int> TNotaroGrid::GroupedColumns() const {
-    std::vector<const TGridColumn*> grouped;
-    for (const auto& column : FColumns) {
-        if (column->GroupIndex() >= 0) {
-            grouped.push_back(column.get());
-        }
-    }
-    std::stable_sort(grouped.begin(), grouped.end(),
-                     [](const TGridColumn* a, const TGridColumn* b) { return a->GroupIndex() < b->GroupIndex(); });
-    std::vector<int> ids;
-    for (const TGridColumn* column : grouped) {
-        ids.push_back(column->ID());
-    }
-    return ids;
+    return IDsOf(GroupColumns(FColumns));
 }
 
 void TNotaroGrid::SetGroupOrder(int column, TGridSortOrder order) {
