@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(CellValue, ConvertsToTextAsTheGridShowsIt) {
+TEST(GridCellValue, ConvertsToTextAsTheGridShowsIt) {
     struct Case {
         TCellValue Value;
         const char* Text;
@@ -34,7 +34,7 @@ TEST(CellValue, ConvertsToTextAsTheGridShowsIt) {
     }
 }
 
-TEST(CellValue, ConvertsToIntegerOnlyWhatIsANumber) {
+TEST(GridCellValue, ConvertsToIntegerOnlyWhatIsANumber) {
     EXPECT_EQ(TCellValue::Integer(5).ToInteger(), 5);
     EXPECT_EQ(TCellValue::Text(" -12 ").ToInteger(), -12);
     EXPECT_EQ(TCellValue::Text("+7").ToInteger(), 7);
@@ -46,7 +46,7 @@ TEST(CellValue, ConvertsToIntegerOnlyWhatIsANumber) {
     EXPECT_FALSE(TCellValue::Date(10.0).ToInteger().has_value());
 }
 
-TEST(CellValue, CalendarDaysRoundTrip) {
+TEST(GridCellValue, CalendarDaysRoundTrip) {
     for (const TCivilDate day :
          {TCivilDate{1899, 12, 30}, TCivilDate{2000, 2, 29}, TCivilDate{1850, 3, 1}, TCivilDate{2024, 12, 31}}) {
         const double value = DateValueOf(day);

@@ -11,7 +11,7 @@
 namespace {
 
 // A catalogue with marks for two kinds of class, marks for every class, and a text that two marks share.
-class MarkCellsTest : public ::testing::Test {
+class GridMarkCellsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         AddNote(10, "1", 0);
@@ -50,14 +50,14 @@ protected:
     TKlassenListe Klassen;
 };
 
-TEST_F(MarkCellsTest, ShowsTheTextOfTheStoredIDAndEmptyForUnknownIDs) {
+TEST_F(GridMarkCellsTest, ShowsTheTextOfTheStoredIDAndEmptyForUnknownIDs) {
     EXPECT_EQ(TMarkCells::Shown(Noten, 20), TCellValue::Text("sehr gut"));
     EXPECT_EQ(TMarkCells::Shown(Noten, 12), TCellValue::Text("2"));
     EXPECT_EQ(TMarkCells::Shown(Noten, -1), TCellValue::Text(""));
     EXPECT_EQ(TMarkCells::Shown(Noten, 0), TCellValue::Text("")); // a new course's 0 names no mark
 }
 
-TEST_F(MarkCellsTest, PickListHoldsTheClassesMarksAndTheMarksForEveryClassInCatalogueOrder) {
+TEST_F(GridMarkCellsTest, PickListHoldsTheClassesMarksAndTheMarksForEveryClassInCatalogueOrder) {
     const auto items = TMarkCells::PickItems(Noten, Klasse(1));
     EXPECT_EQ(Texts(items), (std::vector<std::string>{"1", "2", "befreit", "2"}));
     EXPECT_EQ(items[2].Object, Noten.FindByID(30));
@@ -67,7 +67,7 @@ TEST_F(MarkCellsTest, PickListHoldsTheClassesMarksAndTheMarksForEveryClassInCata
     EXPECT_TRUE(TMarkCells::PickItems(TNoten(), Klasse(1)).empty());
 }
 
-TEST_F(MarkCellsTest, EnteredTextStoresTheFirstFittingMarkElseMinusOne) {
+TEST_F(GridMarkCellsTest, EnteredTextStoresTheFirstFittingMarkElseMinusOne) {
     struct Case {
         std::int32_t KlasseID;
         TCellValue Value;
@@ -86,7 +86,7 @@ TEST_F(MarkCellsTest, EnteredTextStoresTheFirstFittingMarkElseMinusOne) {
     }
 }
 
-TEST_F(MarkCellsTest, APupilWithoutClassIsOfferedAndMayBeGivenOnlyTheMarksForEveryClass) {
+TEST_F(GridMarkCellsTest, APupilWithoutClassIsOfferedAndMayBeGivenOnlyTheMarksForEveryClass) {
     TSchueler pupil;
     pupil.KlasseID = 99;
     const TKlasse* klasse = TMarkCells::KlasseOf(Klassen, pupil);
