@@ -1,0 +1,47 @@
+#pragma once
+
+#include "CellValue.h"
+
+#include <QStyledItemDelegate>
+
+#include <optional>
+
+class TNotaroGrid;
+
+// Paints the cells of a grid (grid lines, the cell cursor, rows that grow for memo texts) and edits them with
+// the editor its column asks for. An edit commits at most once and only when the text was changed, so that
+// committing a cell the user did not change never writes anything. Keys that leave the cell (Enter, Tab,
+// arrows) are handed to the grid after the commit.
+class TGridDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+
+public:
+    explicit TGridDelegate(TNotaroGrid& grid);
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    // The value an editor holds now; nothing when its text is not a value yet (a half-typed date). The second
+    // part is a hint for the user in that case.
+    static std::optional<TCellValue> EditorValue(const QWidget* editor, QString* hint = nullptr);
+    // The editor's text, as compared to find out whether the user changed anything.
+    static QString EditorText(const QWidget* editor);
+
+Q_SIGNALS:
+    // A key that leaves the cell was pressed in an editor; the editor has been committed and closed.
+    void LeaveKey(int key, Qt::KeyboardModifiers modifiers);
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override;
+
+private:
+    bool Commit(QWidget* editor);
+    void ShowHint(QWidget* editor, const QString& hint) const;
+
+    TNotaroGrid& FGrid;
+};

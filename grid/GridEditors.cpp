@@ -1,0 +1,111 @@
+#include "GridEditors.h"
+
+#include "ui/AnsiText.h"
+
+#include <QCompleter>
+#include <QDate>
+#include <QRegularExpression>
+
+#include <limits>
+
+TGridSpinBox::TGridSpinBox(QWidget* parent) : QSpinBox(parent) {
+    setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    setAccelerated(true);
+    setFrame(false);
+}
+
+bool TGridSpinBox::IsEmpty() const {
+    return lineEdit()->text().trimmed().isEmpty();
+}
+
+void TGridSpinBox::SetEmpty() {
+    FEmpty = true;
+    lineEdit()->clear();
+}
+
+void TGridSpinBox::SetNumber(int value) {
+    FEmpty = false;
+    setValue(value);
+    lineEdit()->setText(textFromValue(value));
+}
+
+QValidator::State TGridSpinBox::validate(QString& input, int& pos) const {
+    // Every change of the text passes here first; an empty text must survive the spin box refreshing its text.
+    FEmpty = input.trimmed().isEmpty();
+    if (FEmpty) {
+        return QValidator::Acceptable;
+    }
+    return QSpinBox::validate(input, pos);
+}
+
+void TGridSpinBox::fixup(QString& input) const {
+    if (!input.trimmed().isEmpty()) {
+        QSpinBox::fixup(input);
+    }
+}
+
+QString TGridSpinBox::textFromValue(int value) const {
+    return FEmpty ? QString() : QString::number(value);
+}
+
+int TGridSpinBox::valueFromText(const QString& text) const {
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? value : this->value();
+}
+
+QValidator::State TGridDateValidator::validate(QString& input, int& /*pos*/) const {
+    if (input.isEmpty()) {
+        return Acceptable;
+    }
+    static const QRegularExpression partial(QStringLiteral("^\\d{0,2}(\\.\\d{0,2}(\\.\\d{0,4})?)?$"));
+    if (!partial.match(input).hasMatch()) {
+        return Invalid;
+    }
+    return Parse(input).isValid() ? Acceptable : Intermediate;
+}
+
+QDate TGridDateValidator::Parse(const QString& text) {
+    static const QRegularExpression full(QStringLiteral("^(\\d{1,2})\\.(\\d{1,2})\\.(\\d{4})$"));
+    const QRegularExpressionMatch match = full.match(text.trimmed());
+    if (!match.hasMatch()) {
+        return {};
+    }
+    return QDate(match.captured(3).toInt(), match.captured(2).toInt(), match.captured(1).toInt());
+}
+
+TGridPickEdit::TGridPickEdit(QWidget* parent) : QComboBox(parent) {
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setFrame(false);
+    setMaxVisibleItems(16);
+    // Completing inline keeps the list closed while the user types.
+    completer()->setCompletionMode(QCompleter::InlineCompletion);
+    completer()->setCaseSensitivity(Qt::CaseSensitive);
+}
+
+TGridMemoEdit::TGridMemoEdit(QWidget* parent) : QPlainTextEdit(parent) {
+    setTabChangesFocus(true);
+    setFrameShape(QFrame::NoFrame);
+    connect(this, &QPlainTextEdit::textChanged, this, &TGridMemoEdit::CheckText);
+}
+
+void TGridMemoEdit::CheckText() {
+    if (FChecking) {
+        return;
+    }
+    const QString text = toPlainText();
+    QString offending;
+    if (QStringToAnsi(text, &offending)) {
+        FAccepted = text;
+        return;
+    }
+    FChecking = true;
+    const int position = std::min(textCursor().position(), static_cast<int>(FAccepted.size()));
+    setPlainText(FAccepted);
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(position);
+    setTextCursor(cursor);
+    FChecking = false;
+    Q_EMIT refused(AnsiRefusalHint(offending));
+}

@@ -1,0 +1,285 @@
+#include "GridTreeView.h"
+
+#include "DataSourceModel.h"
+#include "NotaroGrid.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPainter>
+
+TGridTreeView::TGridTreeView(TNotaroGrid& grid) : QTreeView(&grid), FGrid(grid) {
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    setAllColumnsShowFocus(false);
+    setTabKeyNavigation(true);
+    setUniformRowHeights(true);
+    setRootIsDecorated(false);
+    setItemsExpandable(true);
+    setExpandsOnDoubleClick(true);
+    setAlternatingRowColors(true);
+    setTreePosition(-1); // the tree follows the first column on screen, whichever that is
+    setSortingEnabled(false);
+    setAutoScroll(true);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+}
+
+bool TGridTreeView::IsGroupRow(const QModelIndex& index) const {
+    return index.isValid() && index.data(GroupRowRole).toBool();
+}
+
+bool TGridTreeView::IsFocusable(int column) const {
+    return column >= 0 && column < FGrid.ColumnCount() && FGrid.Column(column).Focusable() &&
+           !header()->isSectionHidden(column);
+}
+
+bool TGridTreeView::CanEdit(const QModelIndex& index) const {
+    return index.isValid() && (index.flags() & Qt::ItemIsEditable) != 0;
+}
+
+QList<int> TGridTreeView::ShownColumns() const {
+    QList<int> columns;
+    const QHeaderView* head = header();
+    for (int visual = 0; visual < head->count(); ++visual) {
+        const int logical = head->logicalIndex(visual);
+        if (!head->isSectionHidden(logical)) {
+            columns.push_back(logical);
+        }
+    }
+    return columns;
+}
+
+QModelIndex TGridTreeView::CellInRow(const QModelIndex& row, bool first) const {
+    QList<int> columns = ShownColumns();
+    if (!first) {
+        std::reverse(columns.begin(), columns.end());
+    }
+    for (const int column : columns) {
+        if (IsFocusable(column)) {
+            return row.siblingAtColumn(column);
+        }
+    }
+    return {};
+}
+
+QModelIndex TGridTreeView::Step(const QModelIndex& from, bool forward, bool editableOnly) const {
+    if (!from.isValid()) {
+        return {};
+    }
+    const QList<int> columns = ShownColumns();
+    QModelIndex row = from;
+    qsizetype position = IsGroupRow(from) ? (forward ? columns.size() : -1) : columns.indexOf(from.column());
+    // Walk the rows on screen; a row without a suitable cell is passed over.
+    for (int guard = 0; guard < 1 << 22; ++guard) {
+        for (position += forward ? 1 : -1; position >= 0 && position < columns.size(); position += forward ? 1 : -1) {
+            const QModelIndex cell = row.siblingAtColumn(columns.at(position));
+            if (IsFocusable(cell.column()) && (!editableOnly || CanEdit(cell))) {
+                return cell;
+            }
+        }
+        row = forward ? indexBelow(row) : indexAbove(row);
+        if (!row.isValid()) {
+            return {};
+        }
+        if (IsGroupRow(row) && !editableOnly) {
+            return row;
+        }
+        position = forward ? -1 : columns.size();
+    }
+    return {};
+}
+
+void TGridTreeView::SetCurrent(const QModelIndex& index) {
+    if (!index.isValid()) {
+        return;
+    }
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(index);
+}
+
+void TGridTreeView::MoveByKey(int key, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex current = currentIndex();
+    if (!current.isValid()) {
+        return;
+    }
+    const bool group = IsGroupRow(current);
+    QModelIndex target;
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (FGrid.EnterMovesToNextCell()) {
+            // Enter goes on to the next cell that takes an entry; Tab visits every cell.
+            target = Step(current, true, true);
+            if (!target.isValid()) {
+                target = Step(current, true, false);
+            }
+        }
+        break;
+    case Qt::Key_Tab:
+        target = Step(current, true, false);
+        break;
+    case Qt::Key_Backtab:
+        target = Step(current, false, false);
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        target = key == Qt::Key_Up ? indexAbove(current) : indexBelow(current);
+        if (target.isValid() && !IsGroupRow(target)) {
+            target = target.siblingAtColumn(group ? FPreferredColumn : current.column());
+        }
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        if (!group) {
+            const QModelIndex next = Step(current, key == Qt::Key_Right, false);
+            if (next.isValid() && next.parent() == current.parent() && next.row() == current.row()) {
+                target = next;
+            }
+        }
+        break;
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        if ((modifiers & Qt::ControlModifier) != 0) {
+            target = moveCursor(key == Qt::Key_Home ? MoveHome : MoveEnd, Qt::NoModifier);
+        } else if (!group) {
+            target = CellInRow(current, key == Qt::Key_Home);
+        }
+        break;
+    default:
+        break;
+    }
+    if (target.isValid() && !IsGroupRow(target) && !IsFocusable(target.column())) {
+        target = target.siblingAtColumn(FPreferredColumn >= 0 ? FPreferredColumn : 0);
+        if (!IsFocusable(target.column())) {
+            target = CellInRow(target, true);
+        }
+    }
+    SetCurrent(target);
+}
+
+bool TGridTreeView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    FEditByTyping = trigger == AnyKeyPressed;
+    const bool opened = QTreeView::edit(index, trigger, event);
+    FEditByTyping = false;
+    return opened;
+}
+
+void TGridTreeView::keyPressEvent(QKeyEvent* event) {
+    const QModelIndex current = currentIndex();
+    const bool group = IsGroupRow(current);
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (group) {
+            setExpanded(current.siblingAtColumn(0), !isExpanded(current.siblingAtColumn(0)));
+        } else if (FGrid.EnterMovesToNextCell()) {
+            MoveByKey(event->key(), modifiers);
+        } else if (CanEdit(current)) {
+            edit(current, EditKeyPressed, event);
+        }
+        event->accept();
+        return;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: {
+        const QModelIndex target = Step(current, event->key() == Qt::Key_Tab, false);
+        if (target.isValid()) {
+            SetCurrent(target);
+            event->accept();
+        } else {
+            event->ignore(); // past the last cell the focus leaves the grid
+        }
+        return;
+    }
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        if (!group && modifiers == Qt::NoModifier) {
+            MoveByKey(event->key(), modifiers);
+            event->accept();
+            return;
+        }
+        break;
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        MoveByKey(event->key(), modifiers);
+        event->accept();
+        return;
+    default:
+        break;
+    }
+    QTreeView::keyPressEvent(event);
+}
+
+void TGridTreeView::keyboardSearch(const QString& /*search*/) {
+    // Typing edits; it never searches, which would read every row of a big list.
+}
+
+void TGridTreeView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    if (current.isValid() && !IsGroupRow(current) && !IsFocusable(current.column())) {
+        QModelIndex cell = current.siblingAtColumn(FPreferredColumn >= 0 ? FPreferredColumn : 0);
+        if (!IsFocusable(cell.column())) {
+            cell = CellInRow(current, true);
+        }
+        if (cell.isValid() && cell != current) {
+            selectionModel()->setCurrentIndex(cell, QItemSelectionModel::NoUpdate);
+            return;
+        }
+    }
+    QTreeView::currentChanged(current, previous);
+    if (current.isValid() && !IsGroupRow(current)) {
+        FPreferredColumn = current.column();
+    }
+    FGrid.ViewCurrentChanged();
+}
+
+void TGridTreeView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    if (!IsGroupRow(index)) {
+        QTreeView::drawRow(painter, option, index);
+        return;
+    }
+    const QList<int> columns = ShownColumns();
+    const int first = columns.isEmpty() ? 0 : columns.front();
+    const int left = header()->sectionViewportPosition(first);
+    const int level = index.data(GroupLevelRole).toInt();
+    const QRect row = option.rect;
+    const QPalette& palette = option.palette;
+    painter->save();
+    painter->fillRect(QRect(left, row.y(), row.right() - left + 1, row.height()), palette.color(QPalette::Window));
+    const bool selected = selectionModel()->isSelected(index);
+    const QRect branches(left, row.y(), indentation() * (level + 1), row.height());
+    drawBranches(painter, branches, index);
+    QRect text = QRect(branches.right() + 4, row.y(), row.right() - branches.right() - 4, row.height());
+    if (selected) {
+        const QRect band = text.adjusted(-2, 1, 0, -1);
+        painter->fillRect(band, palette.color(hasFocus() ? QPalette::Active : QPalette::Inactive, QPalette::Highlight));
+        painter->setPen(palette.color(hasFocus() ? QPalette::Active : QPalette::Inactive, QPalette::HighlightedText));
+    } else {
+        painter->setPen(palette.color(QPalette::WindowText));
+    }
+    QFont font = painter->font();
+    font.setBold(true);
+    painter->setFont(font);
+    painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                      index.siblingAtColumn(0).data(Qt::DisplayRole).toString());
+    painter->setPen(TNotaroGrid::GridLineColor(palette));
+    painter->drawLine(QPoint(left, row.bottom()), row.bottomRight());
+    painter->restore();
+}
+
+void TGridTreeView::paintEvent(QPaintEvent* event) {
+    QTreeView::paintEvent(event);
+    if (model() != nullptr && model()->rowCount() == 0) {
+        QPainter painter(viewport());
+        painter.setPen(palette().color(QPalette::PlaceholderText));
+        painter.drawText(viewport()->rect().adjusted(0, 8, 0, 0), Qt::AlignHCenter | Qt::AlignTop,
+                         TNotaroGrid::EmptyText());
+    }
+}
+
+void TGridTreeView::mouseDoubleClickEvent(QMouseEvent* event) {
+    const QModelIndex index = indexAt(event->position().toPoint());
+    QTreeView::mouseDoubleClickEvent(event);
+    Q_EMIT DoubleClickedAt(index);
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QTreeView>
+
+class TNotaroGrid;
+
+// The rows of a grid: a tree view whose top level holds the data rows, or the outermost group rows when
+// columns are grouped. It moves the cell cursor as a spreadsheet does (arrows, Tab, Home/End, Enter to the
+// next cell where the grid asks for it), keeps the cursor in focusable columns, starts an edit when the user
+// types or presses F2, draws group rows across the whole width and a grid without rows as a blank.
+class TGridTreeView : public QTreeView {
+    Q_OBJECT
+
+public:
+    explicit TGridTreeView(TNotaroGrid& grid);
+
+    // Whether a cell editor is open.
+    bool Editing() const { return state() == EditingState; }
+    // Whether the edit being opened was started by typing a character (then the arrows leave the cell).
+    bool EditStartedByTyping() const { return FEditByTyping; }
+
+    // Moves the cell cursor as the key would when no editor is open; after an editor closed on it too.
+    void MoveByKey(int key, Qt::KeyboardModifiers modifiers);
+    // Makes `index` the focused cell and shows it.
+    void SetCurrent(const QModelIndex& index);
+    // Shown columns (logical indexes) in on-screen order.
+    QList<int> ShownColumns() const;
+    // Lays the rows out again (row heights of memo columns depend on column widths).
+    void RelayoutRows() { scheduleDelayedItemsLayout(); }
+
+Q_SIGNALS:
+    void DoubleClickedAt(const QModelIndex& index);
+
+protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyboardSearch(const QString& search) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paintEvent(QPaintEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    bool IsGroupRow(const QModelIndex& index) const;
+    bool IsFocusable(int column) const;
+    bool CanEdit(const QModelIndex& index) const;
+    // The next cell in reading order (or the previous one), skipping what `accept` refuses; invalid when none.
+    QModelIndex Step(const QModelIndex& from, bool forward, bool editableOnly) const;
+    QModelIndex CellInRow(const QModelIndex& row, bool first) const;
+
+    TNotaroGrid& FGrid;
+    bool FEditByTyping = false;
+    int FPreferredColumn = -1;
+};

@@ -1,0 +1,36 @@
+#include "MarkCells.h"
+
+#include "model/Klasse.h"
+#include "model/Note.h"
+#include "model/Schueler.h"
+
+const TKlasse* TMarkCells::KlasseOf(const TKlassenListe& klassen, const TSchueler& schueler) {
+    return klassen.FindByID(schueler.KlasseID);
+}
+
+std::int32_t TMarkCells::NotentypOf(const TKlasse* klasse) {
+    return klasse != nullptr ? klasse->Notentyp : TNote::TypAlleKlassen;
+}
+
+TCellValue TMarkCells::Shown(const TNoten& noten, std::int32_t id) {
+    const TNote* note = noten.FindByID(id);
+    return TCellValue::Text(note != nullptr ? note->Text.view() : std::string_view());
+}
+
+std::vector<TGridPickItem> TMarkCells::PickItems(const TNoten& noten, const TKlasse* klasse) {
+    const std::int32_t notentyp = NotentypOf(klasse);
+    std::vector<TGridPickItem> items;
+    for (const TNote* note : noten) {
+        if (note->PasstZuNotentyp(notentyp)) {
+            items.push_back({note->Text.str(), note});
+        }
+    }
+    return items;
+}
+
+std::int32_t TMarkCells::Entered(const TNoten& noten, const TKlasse* klasse, const TCellValue& value) {
+    if (value.IsNull()) {
+        return -1;
+    }
+    return noten.IDByText(value.ToText(), NotentypOf(klasse));
+}

@@ -1,0 +1,261 @@
+#include "GridTestHelpers.h"
+
+#include "grid/GridEditors.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+enum { Name, Note, Anzahl, Merkmal, Datum, Tutor, Bemerkung };
+
+// A course list as the marks grids show it: read-only name, a mark pick list, an integer, free text, a date,
+// a column that cannot be focused and a memo.
+class GridEditTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Grid.AddColumn({.ObjectName = QStringLiteral("colName"), .Caption = QStringLiteral("Name")});
+        Grid.AddColumn({.ObjectName = QStringLiteral("colNote"),
+                        .Caption = QStringLiteral("Note"),
+                        .Editor = TGridEditorKind::PickList,
+                        .Editable = true});
+        Grid.AddColumn({.ObjectName = QStringLiteral("colAnzahl"),
+                        .Caption = QStringLiteral("Anzahl"),
+                        .Editor = TGridEditorKind::SpinEdit,
+                        .Editable = true});
+        Grid.AddColumn(
+            {.ObjectName = QStringLiteral("colMerkmal"), .Caption = QStringLiteral("Merkmal"), .Editable = true});
+        Grid.AddColumn({.ObjectName = QStringLiteral("colDatum"),
+                        .Caption = QStringLiteral("Datum"),
+                        .Editor = TGridEditorKind::Date,
+                        .Editable = true});
+        Grid.AddColumn(
+            {.ObjectName = QStringLiteral("colTutor"), .Caption = QStringLiteral("Tutor"), .Focusable = false});
+        Grid.AddColumn({.ObjectName = QStringLiteral("colBemerkung"),
+                        .Caption = QStringLiteral("Bemerkung"),
+                        .Editor = TGridEditorKind::Memo,
+                        .Editable = true,
+                        .Width = 160});
+        Source.Rows = {
+            {T("Deutsch"), T("2"), I(3), T("bili"), TCellValue::Date(36526.0), T("Hr. A"), T("gut")},
+            {T("Mathematik"), T(""), TCellValue(), T(""), TCellValue::Date(TCellValue::NoDate), T("Fr. B"), T("")},
+            {T("Englisch"), T("1"), I(-1), T("x"), TCellValue(), T("Hr. C"), T("")},
+        };
+        Grid.SetDataSource(&Source);
+        ShowActive(Grid);
+    }
+
+    // Focuses a cell without editing it.
+    void Focus(int record, int column) {
+        Grid.SetFocusedRecordIndex(record);
+        Grid.SetFocusedColumn(column);
+        ASSERT_EQ(Grid.FocusedRecordIndex(), record);
+        ASSERT_EQ(Grid.FocusedColumn(), column);
+    }
+    bool Editing() const { return Grid.View()->Editing(); }
+
+    TNotaroGrid Grid;
+    TTableSource Source;
+};
+
+TEST_F(GridEditTest, TypingStartsAnEditThatEnterCommitsWithOneSetValue) {
+    Focus(0, Merkmal);
+    Type(QStringLiteral("abc"));
+    ASSERT_TRUE(Editing());
+    EXPECT_TRUE(Source.Writes.empty()); // nothing is stored while typing
+    Press(Qt::Key_Return);
+    EXPECT_FALSE(Editing());
+    ASSERT_EQ(Source.Writes.size(), 1U);
+    EXPECT_EQ(Source.Writes[0].Record, 0);
+    EXPECT_EQ(Source.Writes[0].Column, Merkmal);
+    EXPECT_EQ(Source.Writes[0].Value, TCellValue::Text("abc")); // typing replaced the old text
+    EXPECT_EQ(Grid.FocusedColumn(), Merkmal);                   // without the option Enter stays in the cell
+    EXPECT_EQ(Grid.FocusedRecordIndex(), 0);
+}
+
+TEST_F(GridEditTest, ClearedCellsCommitNullAndEscapeOrNoChangeCommitsNothing) {
+    Focus(0, Merkmal);
+    Press(Qt::Key_F2);
+    ASSERT_TRUE(Editing());
+    Press(Qt::Key_Escape);
+    EXPECT_FALSE(Editing());
+    Press(Qt::Key_F2);
+    Press(Qt::Key_Return); // unchanged: nothing to store
+    Type(QStringLiteral("neu"));
+    Press(Qt::Key_Escape);
+    EXPECT_TRUE(Source.Writes.empty());
+    EXPECT_EQ(Source.Rows[0][Merkmal], TCellValue::Text("bili"));
+
+    for (const int column : {Merkmal, Note, Anzahl, Datum, Bemerkung}) {
+        Source.Writes.clear();
+        Focus(0, column);
+        Press(Qt::Key_F2); // the whole text is selected
+        Press(Qt::Key_Backspace);
+        Press(Qt::Key_Tab);
+        ASSERT_EQ(Source.Writes.size(), 1U) << column;
+        EXPECT_EQ(Source.Writes[0].Value, TCellValue::Null()) << column;
+    }
+}
+
+TEST_F(GridEditTest, LeavingTheCellCommitsOnce) {
+    Focus(0, Merkmal);
+    Type(QStringLiteral("q"));
+    ASSERT_TRUE(Editing());
+    Grid.SetFocusedRecordIndex(2); // as a click on another row does
+    EXPECT_FALSE(Editing());
+    Grid.View()->clearFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(Source.Writes.size(), 1U);
+    EXPECT_EQ(Source.Writes[0].Value, TCellValue::Text("q"));
+    EXPECT_EQ(Source.Writes[0].Record, 0);
+}
+
+TEST_F(GridEditTest, KeysMoveAsInASpreadsheet) {
+    Focus(0, Merkmal);
+    Type(QStringLiteral("a"));
+    Press(Qt::Key_Down); // after typing, arrows commit and move on
+    EXPECT_EQ(Grid.FocusedRecordIndex(), 1);
+    EXPECT_EQ(Grid.FocusedColumn(), Merkmal);
+    Type(QStringLiteral("b"));
+    Press(Qt::Key_Right); // the column that cannot be focused is passed over
+    EXPECT_EQ(Grid.FocusedColumn(), Datum);
+    Press(Qt::Key_Right);
+    EXPECT_EQ(Grid.FocusedColumn(), Bemerkung);
+    Press(Qt::Key_Right); // no wrapping at the row's end
+    EXPECT_EQ(Grid.FocusedColumn(), Bemerkung);
+    ASSERT_EQ(Source.Writes.size(), 2U);
+    EXPECT_EQ(Source.Writes[1].Record, 1);
+
+    Focus(0, Merkmal);
+    Press(Qt::Key_F2); // after F2 the arrows move the caret
+    Press(Qt::Key_Left);
+    EXPECT_TRUE(Editing());
+    Press(Qt::Key_Escape);
+
+    Press(Qt::Key_Home);
+    EXPECT_EQ(Grid.FocusedColumn(), Name);
+    Press(Qt::Key_End);
+    EXPECT_EQ(Grid.FocusedColumn(), Bemerkung);
+    Press(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(Grid.FocusedRecordIndex(), 2);
+    EXPECT_EQ(Grid.FocusedColumn(), Bemerkung);
+    Press(Qt::Key_Tab); // Tab at the very end leaves the grid's cells alone
+    EXPECT_EQ(Grid.FocusedRecordIndex(), 2);
+    Focus(1, Bemerkung);
+    Press(Qt::Key_Tab); // Tab wraps to the next row's first cell
+    EXPECT_EQ(Grid.FocusedRecordIndex(), 2);
+    EXPECT_EQ(Grid.FocusedColumn(), Name);
+    Press(Qt::Key_Backtab);
+    EXPECT_EQ(Grid.FocusedRecordIndex(), 1);
+    EXPECT_EQ(Grid.FocusedColumn(), Bemerkung);
+}
+
+TEST_F(GridEditTest, EnterMovesToTheNextCellThatTakesAnEntry) {
+    Grid.SetEnterMovesToNextCell(true);
+    Focus(0, Note);
+    Type(QStringLiteral("1"));
+    Press(Qt::Key_Return);
+    EXPECT_EQ(Grid.FocusedColumn(), Anzahl);
+    Type(QStringLiteral("4"));
+    Press(Qt::Key_Enter);
+    EXPECT_EQ(Grid.FocusedColumn(), Merkmal);
+    Press(Qt::Key_Return); // no editor open: moves on all the same
+    Press(Qt::Key_Return);
+    EXPECT_EQ(Grid.FocusedColumn(), Bemerkung);
+    Press(Qt::Key_Return); // past the row's end: the next row's first cell that takes an entry
+    EXPECT_EQ(Grid.FocusedRecordIndex(), 1);
+    EXPECT_EQ(Grid.FocusedColumn(), Note);
+    ASSERT_EQ(Source.Writes.size(), 2U);
+    EXPECT_EQ(Source.Writes[0].Value, TCellValue::Text("1"));
+    EXPECT_EQ(Source.Writes[1].Value, TCellValue::Integer(4));
+}
+
+TEST_F(GridEditTest, PickListOffersItsItemsSortedAndDoesNotOpenWhileTyping) {
+    Grid.Column(Note).SetPickItems({{"3", nullptr}, {"befreit", nullptr}, {"1", nullptr}, {"2-", nullptr}});
+    Focus(1, Note);
+    Type(QStringLiteral("2"));
+    auto* pick = qobject_cast<QComboBox*>(Grid.View()->indexWidget(Grid.View()->currentIndex()));
+    if (pick == nullptr) {
+        pick = Grid.View()->findChild<TGridPickEdit*>();
+    }
+    ASSERT_NE(pick, nullptr);
+    QStringList items;
+    for (int i = 0; i < pick->count(); ++i) {
+        items.push_back(pick->itemText(i));
+    }
+    EXPECT_EQ(items,
+              (QStringList{QStringLiteral("1"), QStringLiteral("2-"), QStringLiteral("3"), QStringLiteral("befreit")}));
+    EXPECT_EQ(pick->itemData(1).toInt(), 3); // the item's place in the column's own list
+    EXPECT_FALSE(pick->view()->isVisible());
+    Press(Qt::Key_Return); // the typed text was completed inline to the item
+    ASSERT_EQ(Source.Writes.size(), 1U);
+    EXPECT_EQ(Source.Writes[0].Value, TCellValue::Text("2-"));
+
+    Focus(2, Note); // any text may be entered; the data source decides what it means
+    Type(QStringLiteral("x"));
+    Press(Qt::Key_Return);
+    EXPECT_EQ(Source.Writes.back().Value, TCellValue::Text("x"));
+}
+
+TEST_F(GridEditTest, SpinDateAndMemoEditorsCommitTypedValues) {
+    Focus(1, Anzahl);
+    Type(QStringLiteral("250"));
+    Press(Qt::Key_Return);
+    Focus(2, Anzahl);
+    Type(QStringLiteral("-5"));
+    Press(Qt::Key_Return);
+    Focus(1, Datum);
+    Type(QStringLiteral("3.4.2001"));
+    Press(Qt::Key_Return);
+    Focus(1, Bemerkung);
+    Type(QStringLiteral("a"));
+    Press(Qt::Key_Return, Qt::ShiftModifier);
+    Type(QStringLiteral("b"));
+    Press(Qt::Key_Return);
+    ASSERT_EQ(Source.Writes.size(), 4U);
+    EXPECT_EQ(Source.Writes[0].Value, TCellValue::Integer(250));
+    EXPECT_EQ(Source.Writes[1].Value, TCellValue::Integer(-5));
+    EXPECT_EQ(Source.Writes[2].Value, TCellValue::Date(DateValueOf({2001, 4, 3})));
+    EXPECT_EQ(Source.Writes[3].Value, TCellValue::Text("a\r\nb")); // the file keeps Windows line breaks
+    EXPECT_EQ(Grid.ViewModel()->IndexOfRecord(1, Datum).data().toString(), QStringLiteral("03.04.2001"));
+    EXPECT_EQ(Grid.ViewModel()->IndexOfRecord(0, Datum).data().toString(), QStringLiteral("01.01.2000"));
+    EXPECT_EQ(Grid.ViewModel()->IndexOfRecord(1, Datum + 0).data().toString(), QStringLiteral("03.04.2001"));
+
+    // A date that does not exist is not stored; the editor stays open with a hint.
+    Focus(2, Datum);
+    Type(QStringLiteral("31.02.2001"));
+    Press(Qt::Key_Return);
+    EXPECT_TRUE(Editing());
+    EXPECT_EQ(Source.Writes.size(), 4U);
+    Press(Qt::Key_Escape);
+}
+
+TEST_F(GridEditTest, TextsReachTheSourceAsWindows1252AndWhatItCannotHoldIsRefused) {
+    Focus(1, Merkmal);
+    Type(QStringLiteral("Grüße €"));
+    Type(QStringLiteral("Ł"));
+    Press(Qt::Key_Return);
+    ASSERT_EQ(Source.Writes.size(), 1U);
+    EXPECT_EQ(Source.Writes[0].Value, TCellValue::Text("Gr\xFC\xDF"
+                                                       "e \x80"));
+}
+
+TEST_F(GridEditTest, ReadOnlyCellsAreNotEdited) {
+    Focus(0, Name);
+    Type(QStringLiteral("x"));
+    Press(Qt::Key_F2);
+    EXPECT_FALSE(Editing());
+    Grid.Column(Merkmal).SetEditable(false);
+    Focus(0, Merkmal);
+    Type(QStringLiteral("x"));
+    EXPECT_FALSE(Editing());
+    EXPECT_TRUE(Source.Writes.empty());
+    EXPECT_FALSE(Grid.SourceModel()->setData(Grid.SourceModel()->index(0, Merkmal),
+                                             QVariant::fromValue(TCellValue::Text("y")), CellValueRole));
+    EXPECT_TRUE(Source.Writes.empty());
+}
+
+} // namespace
