@@ -58,7 +58,7 @@ TTolvaneMsgBox::TResult ResultOf(QMessageBox::StandardButton button) {
     case QMessageBox::Ignore:
         return R::Ignore;
     default:
-        return R::Cancel; // Cancel, the help button, Escape, the window's close button
+        return R::Cancel;
     }
 }
 
@@ -82,7 +82,12 @@ TTolvaneMsgBox::TResult TTolvaneMsgBox::Execute(const QStringList& arguments) co
     spec.Buttons = set;
     spec.DefaultButton = buttons[defaultIndex];
     spec.Text = UnifyLineBreaks(Text);
-    return ResultOf(TMessageBox::Show(spec, arguments));
+    const QMessageBox::StandardButton pressed = TMessageBox::Show(spec, arguments);
+    // Anything but one of the box's own result buttons closed it: Escape, the window's close button, help.
+    if (pressed == QMessageBox::Help || !set.testFlag(pressed)) {
+        return TResult::Cancel;
+    }
+    return ResultOf(pressed);
 }
 
 QString TTolvaneMsgBox::UnifyLineBreaks(const QString& text) {
