@@ -1,69 +1,23 @@
 #include "TolvaneURI.h"
 
+#include "AsciiText.h"
 #include "core/TolvaneFilePath.h"
 #include "core/TolvaneUtils.h"
 
-#include <algorithm>
+#include <QByteArray>
+
 #include <charconv>
 
 namespace {
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
-
-// %XX sequences turned into their bytes; a '%' not followed by two hexadecimal digits stays as it is.
+// %XX sequences turned into their bytes.
 std::string PercentDecode(std::string_view text) {
-    std::string result;
-    result.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size()) {
-            const int high = HexValue(text[i + 1]);
-            const int low = HexValue(text[i + 2]);
-            if (high >= 0 && low >= 0) {
-                result += static_cast<char>(high * 16 + low);
-                i += 2;
-                continue;
-            }
-        }
-        result += text[i];
-    }
-    return result;
+    return QByteArray::fromPercentEncoding(QByteArray(text.data(), static_cast<qsizetype>(text.size()))).toStdString();
 }
 
 // Encodes what would end the user or password part of an authority.
-std::string PercentEncodeUserInfo(std::string_view text) {
-    static constexpr char Digits[] = "0123456789ABCDEF";
-    std::string result;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                           std::string_view("-._~!$&'()*+,;=").find(c) != std::string_view::npos;
-        if (plain) {
-            result += c;
-        } else {
-            result += '%';
-            result += Digits[byte >> 4];
-            result += Digits[byte & 15];
-        }
-    }
-    return result;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-               return lower(x) == lower(y);
-           });
+std::string PercentEncodeUserInfo(const std::string& text) {
+    return QByteArray::fromStdString(text).toPercentEncoding("!$&'()*+,;=").toStdString();
 }
 
 bool IsLocalPathText(std::string_view text) {
@@ -142,7 +96,7 @@ std::int32_t TTolvaneURI::PortOr(std::int32_t fallback) const {
 }
 
 bool TTolvaneURI::IsProtocol(std::string_view protocol) const {
-    return EqualsIgnoringCase(FProtocol, protocol);
+    return EqualsIgnoringAsciiCase(FProtocol, protocol);
 }
 
 std::string TTolvaneURI::Text() const {

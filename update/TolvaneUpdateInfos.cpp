@@ -1,5 +1,6 @@
 #include "TolvaneUpdateInfos.h"
 
+#include "AsciiText.h"
 #include "core/TolvaneUtils.h"
 
 #include <pugixml.hpp>
@@ -10,24 +11,9 @@
 
 namespace {
 
-// ASCII letters compared without regard to case; other bytes as they are.
-bool NameIs(const char* name, std::string_view wanted) {
-    std::string_view actual(name);
-    if (actual.size() != wanted.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < actual.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(actual[i]) != lower(wanted[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 std::string Attribute(const pugi::xml_node& node, std::string_view name) {
     for (const pugi::xml_attribute& attribute : node.attributes()) {
-        if (NameIs(attribute.name(), name)) {
+        if (EqualsIgnoringAsciiCase(attribute.name(), name)) {
             return attribute.value();
         }
     }
@@ -88,7 +74,7 @@ void TTolvaneUpdateInfos::LoadFromStream(std::istream& stream) {
 
     TTolvaneArrayList items;
     for (const pugi::xml_node& product : document.document_element().children()) {
-        if (product.type() != pugi::node_element || !NameIs(product.name(), "Product")) {
+        if (product.type() != pugi::node_element || !EqualsIgnoringAsciiCase(product.name(), "Product")) {
             continue;
         }
         const TGuid code = [&] {
@@ -99,7 +85,7 @@ void TTolvaneUpdateInfos::LoadFromStream(std::istream& stream) {
             }
         }();
         for (const pugi::xml_node& package : product.children()) {
-            if (package.type() != pugi::node_element || !NameIs(package.name(), "Package")) {
+            if (package.type() != pugi::node_element || !EqualsIgnoringAsciiCase(package.name(), "Package")) {
                 continue;
             }
             auto info = std::make_unique<TTolvaneUpdateInfo>();

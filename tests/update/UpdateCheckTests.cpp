@@ -194,6 +194,7 @@ TEST_F(UpdateCheck, EveryFailureEndsInOneErrorBoxWithTheCursorReleased) {
     const struct {
         const char* name;
         std::string location;
+        bool timeOut = false; // ended by a time-out of one second
     } cases[] = {
         {"malformed XML over HTTP", Http(http->Port(), "malformed.updateinfo")},
         {"malformed XML over FTP", ftpBase + "malformed.updateinfo"},
@@ -204,10 +205,11 @@ TEST_F(UpdateCheck, EveryFailureEndsInOneErrorBoxWithTheCursorReleased) {
         {"refused FTP login", "ftp://lehrer:falsch@127.0.0.1:" + std::to_string(ftp->Port()) + "/good.updateinfo"},
         {"nothing listens, HTTP", Http(closed, "good.updateinfo")},
         {"nothing listens, FTP", "ftp://127.0.0.1:" + std::to_string(closed) + "/good.updateinfo"},
-        {"server never answers, HTTP", Http(silent.Port(), "good.updateinfo")},
-        {"server never answers, FTP", "ftp://127.0.0.1:" + std::to_string(silent.Port()) + "/good.updateinfo"},
-        {"connection never made, HTTP", Http(blackHole.Port(), "good.updateinfo")},
-        {"connection never made, FTP", "ftp://127.0.0.1:" + std::to_string(blackHole.Port()) + "/good.updateinfo"},
+        {"server never answers, HTTP", Http(silent.Port(), "good.updateinfo"), true},
+        {"server never answers, FTP", "ftp://127.0.0.1:" + std::to_string(silent.Port()) + "/good.updateinfo", true},
+        {"connection never made, HTTP", Http(blackHole.Port(), "good.updateinfo"), true},
+        {"connection never made, FTP", "ftp://127.0.0.1:" + std::to_string(blackHole.Port()) + "/good.updateinfo",
+         true},
         {"missing local file", Dir.File("missing.updateinfo")},
         {"missing Windows path", "C:\\Update\\notaro.updateinfo"},
     };
@@ -223,7 +225,11 @@ TEST_F(UpdateCheck, EveryFailureEndsInOneErrorBoxWithTheCursorReleased) {
             checkerError = true;
             TMessageBox::ShowError(QString::fromUtf8(error.what()));
         }
-        EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+        const auto elapsed = std::chrono::steady_clock::now() - start;
+        EXPECT_LT(elapsed, 5s);
+        if (c.timeOut) {
+            EXPECT_GE(elapsed, 900ms);
+        }
         EXPECT_TRUE(checkerError);
         ASSERT_EQ(Boxes.Shown().size(), 1u);
         EXPECT_EQ(Boxes.Shown()[0].Text, QStringLiteral("Keine Überprüfung möglich!"));
@@ -232,7 +238,6 @@ TEST_F(UpdateCheck, EveryFailureEndsInOneErrorBoxWithTheCursorReleased) {
         EXPECT_EQ(CursorLog, "SR");
         EXPECT_EQ(WaitCursor().Level(), 0);
     }
-    TTolvaneUpdateChecker::SetDefaultTimeouts({});
 }
 
 // The updater of the test: records the arguments of each run in a file of its own beside it.

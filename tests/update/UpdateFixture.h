@@ -2,6 +2,7 @@
 
 #include "update/CheckForUpdate.h"
 #include "update/Notaro5Product.h"
+#include "update/TolvaneUpdateChecker.h"
 
 #include "common/TempDir.h"
 #include "core/TolvaneWaitCursor.h"
@@ -31,6 +32,7 @@ protected:
     void TearDown() override {
         WaitCursor().SetHooks({}, {});
         SetUpdateExitAction({});
+        TTolvaneUpdateChecker::SetDefaultTimeouts({});
         SetMachineSetting("Notaro 5", "ProductVersion", {});
         SetMachineSetting("Tolvane Update", "BinFolder", {});
     }
