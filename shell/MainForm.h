@@ -55,6 +55,9 @@ public:
     QString StatusText() const;
     QString OpenDialogFolder() const { return FOpenDialogInitialDir; }
 
+    // Neither the menu bar nor the toolbar can be closed or customised: no context menu to do so.
+    QMenu* createPopupMenu() override { return nullptr; }
+
     // The update check behind "Auf Update prüfen..."; the command is disabled until one is set.
     void SetUpdateCheck(std::function<void()> check);
 
@@ -75,8 +78,6 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // Neither the menu bar nor the toolbar can be closed or customised.
-    QMenu* createPopupMenu() override { return nullptr; }
 
 private:
     // Shows a view of class T unless one is shown already; `current` then refers to it until it is destroyed.
