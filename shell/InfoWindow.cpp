@@ -1,5 +1,7 @@
 #include "InfoWindow.h"
 
+#include "Icons.h"
+
 #include "ui/StorageModule.h"
 
 #include <QIcon>
@@ -72,7 +74,7 @@ void TInfoWindow::paintEvent(QPaintEvent* /*event*/) {
         painter.drawLine(0, y, kWidth, y);
     }
 
-    QIcon(QStringLiteral(":/notaro/notaro.svg")).paint(&painter, QRect(40, 40, 96, 96));
+    NotaroIcon(QStringLiteral("notaro")).paint(&painter, QRect(40, 40, 96, 96));
 
     QFont title = font();
     title.setPixelSize(44);

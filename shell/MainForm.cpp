@@ -1,5 +1,8 @@
 #include "MainForm.h"
 
+#include "Icons.h"
+
+#include "DocumentPreload.h"
 #include "InfoWindow.h"
 #include "PasswordDlg.h"
 #include "Startup.h"
@@ -11,6 +14,7 @@
 #include "ui/Command.h"
 #include "ui/FileDialog.h"
 #include "ui/PropertySaver.h"
+#include "ui/StorageModule.h"
 #include "ui/Translation.h"
 
 #include <QAction>
@@ -38,6 +42,7 @@ constexpr int kMinimumWidth = 800;
 constexpr int kMinimumHeight = 600;
 
 const QString kSection = QStringLiteral("ApplikationsFenster");
+const QString kLastFile = QStringLiteral("StatusBar.SimpleText");
 
 QString DocumentFileName() {
     return QFile::decodeName(QByteArray::fromStdString(NotaroDatei->Dateiname));
@@ -81,7 +86,6 @@ TMainForm::TMainForm(const QString& startFile, QWidget* parent) : QMainWindow(pa
     statusBar->setObjectName(QStringLiteral("StatusBar"));
     FStatusText = new QLabel(statusBar);
     FStatusText->setObjectName(QStringLiteral("StatusBarText"));
-    FStatusText->setTextInteractionFlags(Qt::TextSelectableByMouse);
     statusBar->addWidget(FStatusText, 1);
     setStatusBar(statusBar);
 
@@ -118,6 +122,7 @@ TMainForm::TMainForm(const QString& startFile, QWidget* parent) : QMainWindow(pa
 }
 
 TMainForm::~TMainForm() {
+    TDocumentPreload::Finish();
     // A view may still write pending input into the document: it goes before the document does.
     CloseView(false);
     FreeNotaroDatei();
@@ -129,7 +134,7 @@ QAction* TMainForm::AddCommand(const QString& name, const QString& caption, cons
     action->setObjectName(name);
     action->setToolTip(hint);
     if (!icon.isEmpty()) {
-        action->setIcon(QIcon(icon));
+        action->setIcon(NotaroIcon(icon));
     }
     connect(action, &QAction::triggered, this, Command([this, handler] { (this->*handler)(); }));
     return action;
@@ -137,29 +142,29 @@ QAction* TMainForm::AddCommand(const QString& name, const QString& caption, cons
 
 void TMainForm::BuildCommands() {
     cmdDateiOeffnen = AddCommand(QStringLiteral("cmdDateiOeffnen"), N_("Öff&nen..."), N_("Öffnen"),
-                                 QStringLiteral(":/notaro/oeffnen.svg"), &TMainForm::cmdDateiOeffnenClick);
+                                 QStringLiteral("oeffnen"), &TMainForm::cmdDateiOeffnenClick);
     cmdDateiSpeichern = AddCommand(QStringLiteral("cmdDateiSpeichern"), N_("Sp&eichern"), N_("Speichern"),
-                                   QStringLiteral(":/notaro/speichern.svg"), &TMainForm::cmdDateiSpeichernClick);
+                                   QStringLiteral("speichern"), &TMainForm::cmdDateiSpeichernClick);
     cmdDateiSpeichern->setShortcut(Qt::Key_F2);
     cmdDateiSpeichernUnter = AddCommand(QStringLiteral("cmdDateiSpeichernUnter"), N_("Speichern &unter..."),
                                         N_("Speichern unter"), {}, &TMainForm::cmdDateiSpeichernUnterClick);
     cmdUmgebungBeenden = AddCommand(QStringLiteral("cmdUmgebungBeenden"), N_("&Beenden"), N_("Beenden"), {},
                                     &TMainForm::cmdUmgebungBeendenClick);
     cmdAnsichtKlassen = AddCommand(QStringLiteral("cmdAnsichtKlassen"), N_("&Klassen anzeigen"), N_("Klassen anzeigen"),
-                                   QStringLiteral(":/notaro/klassen.svg"), &TMainForm::cmdAnsichtKlassenClick);
+                                   QStringLiteral("klassen"), &TMainForm::cmdAnsichtKlassenClick);
     cmdAnsichtKlassen->setShortcut(Qt::Key_F8);
     cmdAnsichtSchueler =
         AddCommand(QStringLiteral("cmdAnsichtSchueler"), N_("&Schüler anzeigen"), N_("Schüler anzeigen"),
-                   QStringLiteral(":/notaro/schueler.svg"), &TMainForm::cmdAnsichtSchuelerClick);
+                   QStringLiteral("schueler"), &TMainForm::cmdAnsichtSchuelerClick);
     cmdAnsichtSchueler->setShortcut(Qt::Key_F9);
     cmdAnsichtFaecher = AddCommand(QStringLiteral("cmdAnsichtFaecher"), N_("&Fächer anzeigen"), N_("Fächer anzeigen"),
-                                   QStringLiteral(":/notaro/faecher.svg"), &TMainForm::cmdAnsichtFaecherClick);
+                                   QStringLiteral("faecher"), &TMainForm::cmdAnsichtFaecherClick);
     cmdAnsichtFaecher->setShortcut(Qt::Key_F10);
     cmdAnsichtWillkommen = AddCommand(QStringLiteral("cmdAnsichtWillkommen"), N_("&Willkommen"), N_("Willkommen"), {},
                                       &TMainForm::cmdAnsichtWillkommenfensterClick);
     cmdAnsichtWillkommen->setShortcut(Qt::Key_F5);
     cmdHelpThemes = AddCommand(QStringLiteral("cmdHelpThemes"), N_("&Handbuch"), N_("Handbuch"),
-                               QStringLiteral(":/notaro/handbuch.svg"), &TMainForm::cmdHelpThemesClick);
+                               QStringLiteral("handbuch"), &TMainForm::cmdHelpThemesClick);
     cmdHilfeUpdate = AddCommand(QStringLiteral("cmdHilfeUpdate"), N_("Auf Update prüfen..."), N_("Auf Update prüfen"),
                                 {}, &TMainForm::cmdHilfeUpdateClick);
     cmdHilfeUpdate->setEnabled(false);
@@ -230,7 +235,7 @@ void TMainForm::BuildKeptSettings() {
         QStringLiteral("OpenDialog.InitialDir"), [this] { return FOpenDialogInitialDir; },
         [this](const QVariant& value) { FOpenDialogInitialDir = value.toString(); });
     FPropertySaver->Add(
-        QStringLiteral("StatusBar.SimpleText"), [this] { return FStatusText->text(); },
+        kLastFile, [this] { return FStatusText->text(); },
         [this](const QVariant& value) { FStatusText->setText(value.toString()); });
 }
 
@@ -248,7 +253,10 @@ void TMainForm::FormCreate(const QString& startFile) {
         PlaceFirstTime();
     }
     FCurrentView = nullptr;
-    CreateNotaroDatei();
+    // The start may already have created the document and be reading the file into it.
+    if (!TDocumentPreload::Pending()) {
+        CreateNotaroDatei();
+    }
     const QString fileToOpen = startFile.isEmpty() ? FStatusText->text() : startFile;
     if (!fileToOpen.isEmpty()) {
         RunCommand([&] { OpenFile(fileToOpen); });
@@ -327,6 +335,11 @@ TWelcomeView* TMainForm::WelcomeView() const {
     return FWelcomeView;
 }
 
+QString TMainForm::KeptLastFile() {
+    TStorageModule* storage = TStorageModule::Instance();
+    return storage != nullptr ? storage->ReadValue(kSection, kLastFile).toString() : QString();
+}
+
 QString TMainForm::StatusText() const {
     return FStatusText->text();
 }
@@ -337,15 +350,32 @@ void TMainForm::SetUpdateCheck(std::function<void()> check) {
 }
 
 void TMainForm::OpenFile(const QString& fileName) {
+    // A read begun at start is complete before anything looks at the document.
+    const std::optional<TDocumentPreload::TResult> preload = TDocumentPreload::Finish();
+    const bool preloaded = preload && preload->FileName == EncodedFileName(fileName);
+    if (preload && !preload->Error && !preloaded) {
+        ReplaceByEmptyDocument(); // it read another file than the one to open
+    }
     // No view may hold on to the document's objects while it is read.
+    const bool viewBuiltNow = !FWelcomeView;
     ShowWelcomeView();
+    // A welcome view built just now shows the document as it is; only a change of the document below makes it
+    // out of date. With a big school that saves counting the missing marks twice at start.
+    FWelcomeViewCurrent = viewBuiltNow;
     if (!QFileInfo::exists(fileName)) {
+        if (preloaded && !preload->Error) {
+            ReplaceByEmptyDocument(); // gone since it was read: as if never read
+        }
         TMessageBox::ShowInformation(Translate("Hinweis"),
                                      Translate("Die Datei ") + fileName + u'\n' + Translate("existiert nicht."));
-    } else if (LoadDocument(fileName)) {
+    } else if (preloaded ? AcceptPreload(preload->Error) : LoadDocument(fileName)) {
         CheckEditionAndPassword(fileName);
     }
-    RefreshDisplay();
+    if (FWelcomeViewCurrent) {
+        FStatusText->setText(DocumentFileName());
+    } else {
+        RefreshDisplay();
+    }
 }
 
 bool TMainForm::LoadDocument(const QString& fileName) {
@@ -353,11 +383,20 @@ bool TMainForm::LoadDocument(const QString& fileName) {
     try {
         TBusyCursorGuard busy;
         NotaroDatei->LoadFromFile(EncodedFileName(fileName));
+        FWelcomeViewCurrent = false;
         return true;
     } catch (...) {
         ShowEscapedError(std::current_exception());
         return false;
     }
+}
+
+bool TMainForm::AcceptPreload(const std::exception_ptr& error) {
+    if (error) {
+        ShowEscapedError(error);
+        return false;
+    }
+    return true;
 }
 
 void TMainForm::CheckEditionAndPassword(const QString& fileName) {
@@ -385,6 +424,7 @@ void TMainForm::CheckEditionAndPassword(const QString& fileName) {
 void TMainForm::ReplaceByEmptyDocument() {
     FreeNotaroDatei();
     CreateNotaroDatei();
+    FWelcomeViewCurrent = false;
 }
 
 bool TMainForm::ConfirmSaveChanges() {

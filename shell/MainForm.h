@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -44,6 +45,8 @@ public:
 
     // Opens `fileName` into the document with the edition and password checks; see the commands below.
     void OpenFile(const QString& fileName);
+    // The file the program had open when it was last closed, as the kept settings say; empty when none.
+    static QString KeptLastFile();
     // The unsaved-changes question; true when the caller may go on (nothing unsaved, No, or Yes and saved).
     bool ConfirmSaveChanges();
     // The save and save-as commands; true when the file was written.
@@ -106,6 +109,7 @@ private:
     void FormCreate(const QString& startFile);
 
     bool LoadDocument(const QString& fileName);
+    bool AcceptPreload(const std::exception_ptr& error);
     void CheckEditionAndPassword(const QString& fileName);
     void ReplaceByEmptyDocument();
     bool WriteDocument();
@@ -129,6 +133,7 @@ private:
     TPropertySaver* FPropertySaver = nullptr;
     QString FOpenDialogInitialDir;
     bool FShown = false;
+    bool FWelcomeViewCurrent = false; // while opening: the welcome view shows the document as it is
     std::function<void()> FUpdateCheck;
 
     TMessageBoxSpec mbxFehlerDateiSchreiben;

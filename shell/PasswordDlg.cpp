@@ -1,5 +1,7 @@
 #include "PasswordDlg.h"
 
+#include "Icons.h"
+
 #include "ui/Translation.h"
 
 #include <QGroupBox>
@@ -18,7 +20,7 @@ TPasswordDlg::TPasswordDlg(QWidget* parent) : QDialog(parent) {
     grpHinweis->setObjectName(QStringLiteral("grpHinweis"));
     auto* imgSchloss = new QLabel(grpHinweis);
     imgSchloss->setObjectName(QStringLiteral("imgSchloss"));
-    imgSchloss->setPixmap(QIcon(QStringLiteral(":/notaro/kennwort.svg")).pixmap(32, 32));
+    imgSchloss->setPixmap(NotaroIcon(QStringLiteral("kennwort")).pixmap(32, 32));
     imgSchloss->setAlignment(Qt::AlignTop);
     auto* lblHinweis =
         new QLabel(N_("Die Datei ist kennwortgeschützt. Bitte geben Sie das korrekte Kennwort ein."), grpHinweis);

@@ -1,6 +1,9 @@
 #include "Startup.h"
 
+#include "Icons.h"
+
 #include "Application.h"
+#include "DocumentPreload.h"
 #include "MainForm.h"
 
 #include "ui/StorageModule.h"
@@ -28,6 +31,14 @@ QString ProgramFile(const char* argv0) {
         return QFile::decodeName(QByteArray::fromStdString(self.string()));
     }
     return QFileInfo(QFile::decodeName(argv0)).absoluteFilePath();
+}
+
+// Starts reading the file that the main window will open, if it exists; the main window shows what is wrong
+// with a file that does not.
+void PreloadFile(const QString& fileName) {
+    if (!fileName.isEmpty() && QFileInfo(fileName).isFile()) {
+        TDocumentPreload::Start(QFile::encodeName(fileName).toStdString());
+    }
 }
 
 } // namespace
@@ -61,25 +72,35 @@ QString StartFileFromArguments(const QStringList& arguments) {
 int RunNotaro(int argc, char** argv, const std::function<void(TMainForm&)>& created) {
     ReadBinFolder();
     SetupTranslation(ProgramFile(argc > 0 ? argv[0] : ""));
+    // The settings storage comes before the application object, so that the file open last time can be read
+    // while Qt sets up the application. A file named on the command line is known only once Qt has taken its
+    // own options from the arguments.
+    const TStorageModule storage;
+    if (argc <= 1) {
+        PreloadFile(TMainForm::KeptLastFile());
+    }
 
     TNotaroApplication application(argc, argv);
+    const QString startFile = StartFileFromArguments(QCoreApplication::arguments());
+    if (!startFile.isEmpty()) {
+        PreloadFile(startFile);
+    }
     QCoreApplication::setOrganizationName(QStringLiteral("Brenntal Software"));
     QCoreApplication::setApplicationName(QStringLiteral("Notaro"));
     QCoreApplication::setApplicationVersion(QStringLiteral(NOTARO_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("notaro"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/notaro/notaro.svg")));
+    QApplication::setWindowIcon(NotaroIcon(QStringLiteral("notaro")));
 
     // Qt's own texts (buttons of message boxes, file dialogs, edit menus) in the language of the interface.
     const QLocale uiLocale = TTranslation::UiLocale();
     QLocale::setDefault(uiLocale);
     QTranslator qtTexts;
-    if (qtTexts.load(uiLocale, QStringLiteral("qtbase"), QStringLiteral("_"),
+    if (qtTexts.load(QStringLiteral("qtbase_") + uiLocale.name().section(u'_', 0, 0),
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QCoreApplication::installTranslator(&qtTexts);
     }
 
-    const TStorageModule storage;
-    TMainForm mainForm(StartFileFromArguments(QCoreApplication::arguments()));
+    TMainForm mainForm(startFile);
     if (created) {
         created(mainForm);
     }

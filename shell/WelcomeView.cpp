@@ -1,5 +1,7 @@
 #include "WelcomeView.h"
 
+#include "Icons.h"
+
 #include "model/NotaroDatei.h"
 #include "ui/AnsiText.h"
 #include "ui/Clock.h"
@@ -51,18 +53,30 @@ QLabel* MakeLabel(const QString& name, const QString& text, bool bold, QWidget* 
     return label;
 }
 
-QLabel* MakePicture(const QString& resource, QWidget* parent) {
+QLabel* MakePicture(const QString& name, QWidget* parent) {
     auto* picture = new QLabel(parent);
     picture->setFixedSize(24, 24);
-    picture->setPixmap(QIcon(resource).pixmap(24, 24));
+    picture->setPixmap(NotaroIcon(name).pixmap(24, 24));
     return picture;
 }
 
 QFrame* MakeLine(QWidget* parent) {
     auto* line = new QFrame(parent);
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background-color: #c0c0c0;"));
+    line->setAutoFillBackground(true);
+    QPalette grey = line->palette();
+    grey.setColor(QPalette::Window, QColor(0xc0, 0xc0, 0xc0));
+    line->setPalette(grey);
     return line;
+}
+
+// White behind everything, as on a sheet of paper.
+void MakeWhite(QWidget* widget) {
+    QPalette white = widget->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::Base, Qt::white);
+    widget->setPalette(white);
+    widget->setAutoFillBackground(true);
 }
 
 QString DocumentFileName() {
@@ -92,7 +106,7 @@ TWelcomeView::TWelcomeView(QWidget* workspace) : TView(workspace) {
     FScrollBox->setObjectName(QStringLiteral("ScrollBox"));
     FScrollBox->setFrameShape(QFrame::NoFrame);
     FScrollBox->setWidgetResizable(true);
-    FScrollBox->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: white; }"));
+    MakeWhite(FScrollBox);
     auto* viewLayout = new QVBoxLayout(this);
     viewLayout->setContentsMargins(0, 0, 0, 0);
     viewLayout->addWidget(FScrollBox);
@@ -100,6 +114,7 @@ TWelcomeView::TWelcomeView(QWidget* workspace) : TView(workspace) {
     // The panel keeps its size and stays in the middle however the view is resized.
     auto* area = new QWidget;
     area->setObjectName(QStringLiteral("ScrollBoxArea"));
+    MakeWhite(area);
     auto* areaLayout = new QGridLayout(area);
     pnlWillkommen = new QWidget(area);
     pnlWillkommen->setObjectName(QStringLiteral("pnlWillkommen"));
@@ -124,7 +139,7 @@ TWelcomeView::TWelcomeView(QWidget* workspace) : TView(workspace) {
     mmoBemerkung->setObjectName(QStringLiteral("mmoBemerkung"));
     mmoBemerkung->setReadOnly(true);
     mmoBemerkung->setFrameShape(QFrame::NoFrame);
-    mmoBemerkung->setStyleSheet(QStringLiteral("background: white;"));
+    MakeWhite(mmoBemerkung);
     mmoBemerkung->document()->setDocumentMargin(0);
 
     // Pictures at 24 pixels from the left edge, texts at 60.
@@ -134,13 +149,13 @@ TWelcomeView::TWelcomeView(QWidget* workspace) : TView(workspace) {
     grid->setVerticalSpacing(4);
     grid->setColumnMinimumWidth(0, 24);
     int row = 0;
-    grid->addWidget(MakePicture(QStringLiteral(":/notaro/kalender.svg"), panel), row, 0, 2, 1, Qt::AlignTop);
+    grid->addWidget(MakePicture(QStringLiteral("kalender"), panel), row, 0, 2, 1, Qt::AlignTop);
     grid->addWidget(lblTag, row++, 1);
     grid->addWidget(lblAusgabe, row++, 1);
     grid->setRowMinimumHeight(row++, 8);
     grid->addWidget(MakeLine(panel), row++, 0, 1, 2);
     grid->setRowMinimumHeight(row++, 8);
-    grid->addWidget(MakePicture(QStringLiteral(":/notaro/datei.svg"), panel), row, 0, 2, 1, Qt::AlignTop);
+    grid->addWidget(MakePicture(QStringLiteral("datei"), panel), row, 0, 2, 1, Qt::AlignTop);
     for (QLabel* label : {lblDatei, lblDateiname, lblOrt, lblErstellt, lblGeaendert, lblSignatur, lblZeitraum,
                           lblMandant, lblSchueler}) {
         grid->addWidget(label, row++, 1);
@@ -148,7 +163,7 @@ TWelcomeView::TWelcomeView(QWidget* workspace) : TView(workspace) {
     grid->setRowMinimumHeight(row++, 8);
     grid->addWidget(MakeLine(panel), row++, 0, 1, 2);
     grid->setRowMinimumHeight(row++, 8);
-    grid->addWidget(MakePicture(QStringLiteral(":/notaro/bemerkung.svg"), panel), row, 0, 2, 1, Qt::AlignTop);
+    grid->addWidget(MakePicture(QStringLiteral("bemerkung"), panel), row, 0, 2, 1, Qt::AlignTop);
     grid->addWidget(lblBemerkung, row++, 1);
     grid->addWidget(mmoBemerkung, row, 1);
     grid->setRowStretch(row, 1);

@@ -3,6 +3,7 @@
 
 #include "ShellFixture.h"
 
+#include "shell/DocumentPreload.h"
 #include "shell/MainForm.h"
 #include "shell/Startup.h"
 #include "ui/View.h"
@@ -422,6 +423,72 @@ TEST_F(DocumentWorkflow, OpenCommandAsksForTheFileBeforeAboutChanges) {
 
     WriteMachineSetting(QStringLiteral("Notaro"), QStringLiteral("BinFolder"), QString());
     ReadBinFolder();
+}
+
+TEST_F(DocumentWorkflow, AFileReadWhileTheProgramStartsGoesThroughTheSameChecks) {
+    using TFileStep = std::function<void(const std::string&)>;
+    struct Case {
+        const char* Name;
+        std::function<void(TNotaroDatei&)> Fill;
+        TFileStep BeforeRead;
+        TFileStep AfterRead; // once the read is complete, before the main window opens the file
+        bool Opens;
+        QString Box; // beginning of the one box shown
+    };
+    const auto withMissingMark = [](TNotaroDatei& d) {
+        AddPupils(d, 2);
+        d.Schueler.Items(0)->Kurse.Add(std::make_unique<TKurs>());
+        for (int m = 0; m < TKurs::NotenAnzahl; ++m) {
+            d.Schueler.Items(0)->Kurse.Items(0)->NoteAt(m) = m == 3 ? 0 : 1;
+        }
+    };
+    const TFileStep damage = [](const std::string& f) {
+        std::filesystem::resize_file(f, std::filesystem::file_size(f) / 2);
+    };
+    const TFileStep remove = [](const std::string& f) { std::filesystem::remove(f); };
+    const Case cases[] = {
+        {"readable", withMissingMark, {}, {}, true, {}},
+        {"version 9", [](TNotaroDatei& d) { d.Version = 9; }, {}, {}, false, QStringLiteral("Die Datei ")},
+        {"protected, wrong password", [](TNotaroDatei& d) { Protect(d, "geheim"); }, {}, {}, false, kWrongPassword},
+        {"damaged", withMissingMark, damage, {}, false, QStringLiteral("Die Datei \"")},
+        {"gone after it was read", withMissingMark, {}, remove, false, QStringLiteral("Die Datei ")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string fileName = WriteDataFile(File("start.ntz"), c.Fill);
+        if (c.BeforeRead) {
+            c.BeforeRead(fileName);
+        }
+        TDocumentPreload::Start(fileName);
+        if (c.AfterRead) {
+            TDocumentPreload::Wait();
+            c.AfterRead(fileName);
+        }
+        Boxes.Clear();
+        const auto password = AnswerPasswordDialog(QStringLiteral("falsch"), true);
+        TMainForm form(Q(fileName));
+
+        EXPECT_FALSE(TDocumentPreload::Pending());
+        EXPECT_EQ(NotaroDatei->Dateiname, c.Opens ? fileName : std::string());
+        EXPECT_EQ(NotaroDatei->Schueler.Count(), c.Opens ? 2 : 0);
+        EXPECT_EQ(StatusLabel(form), c.Opens ? Q(fileName) : QString());
+        EXPECT_EQ(WelcomeText(form, "lblDatei"), c.Opens ? QStringLiteral("Aktuelle Datei: 1 Noten noch einzugeben")
+                                                         : QStringLiteral("Aktuelle Datei"));
+        if (c.Box.isEmpty()) {
+            EXPECT_TRUE(Boxes.Shown().empty());
+        } else {
+            ASSERT_EQ(Boxes.Shown().size(), 1U);
+            EXPECT_TRUE(Boxes.Shown()[0].Text.startsWith(c.Box)) << Boxes.Shown()[0].Text.toStdString();
+        }
+    }
+
+    // A read of another file than the one opened is not taken for it.
+    const std::string other = WriteDataFile(File("andere.ntz"), [](TNotaroDatei& d) { AddPupils(d, 5); });
+    const std::string named = WriteDataFile(File("benannt.ntz"), [](TNotaroDatei& d) { AddPupils(d, 1); });
+    TDocumentPreload::Start(other);
+    TMainForm form(Q(named));
+    EXPECT_EQ(NotaroDatei->Dateiname, named);
+    EXPECT_EQ(NotaroDatei->Schueler.Count(), 1);
 }
 
 // A view that holds a value of its own until it is written back, as the report-card details do.
