@@ -4,7 +4,6 @@
 
 #include "ui/StorageModule.h"
 
-#include <QIcon>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMouseEvent>

@@ -1,8 +1,7 @@
 #include "MainForm.h"
 
-#include "Icons.h"
-
 #include "DocumentPreload.h"
+#include "Icons.h"
 #include "InfoWindow.h"
 #include "PasswordDlg.h"
 #include "Startup.h"

@@ -1,9 +1,8 @@
 #include "Startup.h"
 
-#include "Icons.h"
-
 #include "Application.h"
 #include "DocumentPreload.h"
+#include "Icons.h"
 #include "MainForm.h"
 
 #include "ui/StorageModule.h"
