@@ -1,0 +1,542 @@
+#include "MainForm.h"
+
+#include "DocumentPreload.h"
+#include "Icons.h"
+#include "InfoWindow.h"
+#include "PasswordDlg.h"
+#include "Startup.h"
+#include "WelcomeView.h"
+
+#include "model/NotaroDatei.h"
+#include "ui/AnsiText.h"
+#include "ui/BusyCursor.h"
+#include "ui/Command.h"
+#include "ui/FileDialog.h"
+#include "ui/PropertySaver.h"
+#include "ui/StorageModule.h"
+#include "ui/Translation.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kInitialWidth = 816;
+constexpr int kInitialHeight = 627;
+constexpr int kMinimumWidth = 800;
+constexpr int kMinimumHeight = 600;
+
+const QString kSection = QStringLiteral("ApplikationsFenster");
+const QString kLastFile = QStringLiteral("StatusBar.SimpleText");
+
+QString DocumentFileName() {
+    return QFile::decodeName(QByteArray::fromStdString(NotaroDatei->Dateiname));
+}
+
+std::string EncodedFileName(const QString& fileName) {
+    return QFile::encodeName(fileName).toStdString();
+}
+
+QStringList FileFilters() {
+    return {Translate("Notaro-Dateien (*.ntz)"), Translate("Alle Dateien (*)")};
+}
+
+// Drawing of a window stays frozen while the freeze lives, also when the work in between throws.
+class TDrawingFreeze {
+public:
+    explicit TDrawingFreeze(QWidget* window) : FWindow(window), FWasEnabled(window->updatesEnabled()) {
+        FWindow->setUpdatesEnabled(false);
+    }
+    ~TDrawingFreeze() { FWindow->setUpdatesEnabled(FWasEnabled); }
+    TDrawingFreeze(const TDrawingFreeze&) = delete;
+    TDrawingFreeze& operator=(const TDrawingFreeze&) = delete;
+
+private:
+    QWidget* FWindow;
+    bool FWasEnabled;
+};
+
+} // namespace
+
+TMainForm::TMainForm(const QString& startFile, QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(N_("Notaro 5"));
+    setMinimumSize(kMinimumWidth, kMinimumHeight);
+    PlaceFirstTime();
+
+    BuildCommands();
+    BuildMenusAndToolBar();
+
+    auto* statusBar = new QStatusBar(this);
+    statusBar->setObjectName(QStringLiteral("StatusBar"));
+    FStatusText = new QLabel(statusBar);
+    FStatusText->setObjectName(QStringLiteral("StatusBarText"));
+    statusBar->addWidget(FStatusText, 1);
+    setStatusBar(statusBar);
+
+    Workspace = new QFrame(this);
+    Workspace->setObjectName(QStringLiteral("Workspace"));
+    Workspace->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    auto* workspaceLayout = new QVBoxLayout(Workspace);
+    workspaceLayout->setContentsMargins(0, 0, 0, 0);
+    setCentralWidget(Workspace);
+
+    mbxFehlerDateiSchreiben = {Translate("Fehler"),
+                               QMessageBox::Critical,
+                               QMessageBox::Ok,
+                               QMessageBox::Ok,
+                               Translate("Aktuelle Datei konnte nicht gespeichert werden."),
+                               true};
+    mbxPasswordFehler = {Translate("Fehler"),
+                         QMessageBox::Critical,
+                         QMessageBox::Ok,
+                         QMessageBox::Ok,
+                         Translate("Sie haben ein falsches Kennwort eingegeben."),
+                         true};
+    mbxFrageAenderungen = {Translate("Bestätigen"),
+                           QMessageBox::Question,
+                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                           QMessageBox::Yes,
+                           Translate("Änderungen in Datei \"%s\" speichern?"),
+                           false};
+
+    BuildKeptSettings();
+    // The kept values come first, so that creation already sees the last file.
+    FPropertySaver->Load();
+    FormCreate(startFile);
+}
+
+TMainForm::~TMainForm() {
+    TDocumentPreload::Finish();
+    // A view may still write pending input into the document: it goes before the document does.
+    CloseView(false);
+    FreeNotaroDatei();
+}
+
+QAction* TMainForm::AddCommand(const QString& name, const QString& caption, const QString& hint, const QString& icon,
+                               void (TMainForm::*handler)()) {
+    auto* action = new QAction(caption, this);
+    action->setObjectName(name);
+    action->setToolTip(hint);
+    if (!icon.isEmpty()) {
+        action->setIcon(NotaroIcon(icon));
+    }
+    connect(action, &QAction::triggered, this, Command([this, handler] { (this->*handler)(); }));
+    return action;
+}
+
+void TMainForm::BuildCommands() {
+    cmdDateiOeffnen = AddCommand(QStringLiteral("cmdDateiOeffnen"), N_("Öff&nen..."), N_("Öffnen"),
+                                 QStringLiteral("oeffnen"), &TMainForm::cmdDateiOeffnenClick);
+    cmdDateiSpeichern = AddCommand(QStringLiteral("cmdDateiSpeichern"), N_("Sp&eichern"), N_("Speichern"),
+                                   QStringLiteral("speichern"), &TMainForm::cmdDateiSpeichernClick);
+    cmdDateiSpeichern->setShortcut(Qt::Key_F2);
+    cmdDateiSpeichernUnter = AddCommand(QStringLiteral("cmdDateiSpeichernUnter"), N_("Speichern &unter..."),
+                                        N_("Speichern unter"), {}, &TMainForm::cmdDateiSpeichernUnterClick);
+    cmdUmgebungBeenden = AddCommand(QStringLiteral("cmdUmgebungBeenden"), N_("&Beenden"), N_("Beenden"), {},
+                                    &TMainForm::cmdUmgebungBeendenClick);
+    cmdAnsichtKlassen = AddCommand(QStringLiteral("cmdAnsichtKlassen"), N_("&Klassen anzeigen"), N_("Klassen anzeigen"),
+                                   QStringLiteral("klassen"), &TMainForm::cmdAnsichtKlassenClick);
+    cmdAnsichtKlassen->setShortcut(Qt::Key_F8);
+    cmdAnsichtSchueler =
+        AddCommand(QStringLiteral("cmdAnsichtSchueler"), N_("&Schüler anzeigen"), N_("Schüler anzeigen"),
+                   QStringLiteral("schueler"), &TMainForm::cmdAnsichtSchuelerClick);
+    cmdAnsichtSchueler->setShortcut(Qt::Key_F9);
+    cmdAnsichtFaecher = AddCommand(QStringLiteral("cmdAnsichtFaecher"), N_("&Fächer anzeigen"), N_("Fächer anzeigen"),
+                                   QStringLiteral("faecher"), &TMainForm::cmdAnsichtFaecherClick);
+    cmdAnsichtFaecher->setShortcut(Qt::Key_F10);
+    cmdAnsichtWillkommen = AddCommand(QStringLiteral("cmdAnsichtWillkommen"), N_("&Willkommen"), N_("Willkommen"), {},
+                                      &TMainForm::cmdAnsichtWillkommenfensterClick);
+    cmdAnsichtWillkommen->setShortcut(Qt::Key_F5);
+    cmdHelpThemes = AddCommand(QStringLiteral("cmdHelpThemes"), N_("&Handbuch"), N_("Handbuch"),
+                               QStringLiteral("handbuch"), &TMainForm::cmdHelpThemesClick);
+    cmdHilfeUpdate = AddCommand(QStringLiteral("cmdHilfeUpdate"), N_("Auf Update prüfen..."), N_("Auf Update prüfen"),
+                                {}, &TMainForm::cmdHilfeUpdateClick);
+    cmdHilfeUpdate->setEnabled(false);
+    cmdHelpAbout =
+        AddCommand(QStringLiteral("cmdHelpAbout"), N_("&Info..."), N_("Info"), {}, &TMainForm::cmdHelpAboutClick);
+}
+
+void TMainForm::BuildMenusAndToolBar() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MenuBar"));
+    QMenu* datei = bar->addMenu(N_("&Datei"));
+    datei->setObjectName(QStringLiteral("mnuDatei"));
+    datei->addActions({cmdDateiOeffnen, cmdDateiSpeichern, cmdDateiSpeichernUnter});
+    datei->addSeparator();
+    datei->addAction(cmdUmgebungBeenden);
+    QMenu* ansicht = bar->addMenu(N_("&Ansicht"));
+    ansicht->setObjectName(QStringLiteral("mnuAnsicht"));
+    ansicht->addActions({cmdAnsichtKlassen, cmdAnsichtSchueler, cmdAnsichtFaecher});
+    ansicht->addSeparator();
+    ansicht->addAction(cmdAnsichtWillkommen);
+    QMenu* hilfe = bar->addMenu(N_("&Hilfe"));
+    hilfe->setObjectName(QStringLiteral("mnuHilfe"));
+    hilfe->addAction(cmdHelpThemes);
+    hilfe->addSeparator();
+    hilfe->addActions({cmdHilfeUpdate, cmdHelpAbout});
+
+    FToolBar = new QToolBar(N_("Symbolleiste"), this);
+    FToolBar->setObjectName(QStringLiteral("ToolBar"));
+    FToolBar->setMovable(false);
+    FToolBar->setFloatable(false);
+    FToolBar->setIconSize(QSize(32, 32));
+    FToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    FToolBar->addActions({cmdDateiOeffnen, cmdDateiSpeichern});
+    FToolBar->addSeparator();
+    FToolBar->addActions({cmdAnsichtKlassen, cmdAnsichtSchueler, cmdAnsichtFaecher});
+    FToolBar->addSeparator();
+    FToolBar->addAction(cmdHelpThemes);
+    addToolBar(Qt::TopToolBarArea, FToolBar);
+    // The toolbar shows no hints.
+    for (QToolButton* button : FToolBar->findChildren<QToolButton*>()) {
+        button->installEventFilter(this);
+    }
+}
+
+void TMainForm::BuildKeptSettings() {
+    FPropertySaver = new TPropertySaver(kSection, this);
+    const auto normal = [this] { return isMaximized() ? normalGeometry() : QRect(pos(), size()); };
+    FPropertySaver->Add(
+        QStringLiteral("Placement.Maximized"), [this] { return isMaximized(); },
+        [this](const QVariant& value) {
+            if (value.toBool()) {
+                setWindowState(windowState() | Qt::WindowMaximized);
+            }
+        });
+    FPropertySaver->Add(
+        QStringLiteral("Width"), [normal] { return normal().width(); },
+        [this](const QVariant& value) { resize(std::max(value.toInt(), kMinimumWidth), height()); });
+    FPropertySaver->Add(
+        QStringLiteral("Height"), [normal] { return normal().height(); },
+        [this](const QVariant& value) { resize(width(), std::max(value.toInt(), kMinimumHeight)); });
+    FPropertySaver->Add(
+        QStringLiteral("Left"), [normal] { return normal().x(); },
+        [this](const QVariant& value) { move(value.toInt(), y()); });
+    FPropertySaver->Add(
+        QStringLiteral("Placement.Top"), [normal] { return normal().y(); },
+        [this](const QVariant& value) { move(x(), value.toInt()); });
+    FPropertySaver->Add(
+        QStringLiteral("OpenDialog.InitialDir"), [this] { return FOpenDialogInitialDir; },
+        [this](const QVariant& value) { FOpenDialogInitialDir = value.toString(); });
+    FPropertySaver->Add(
+        kLastFile, [this] { return FStatusText->text(); },
+        [this](const QVariant& value) { FStatusText->setText(value.toString()); });
+}
+
+void TMainForm::PlaceFirstTime() {
+    resize(kInitialWidth, kInitialHeight);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+}
+
+void TMainForm::FormCreate(const QString& startFile) {
+    TranslateForm(this);
+    // A window kept on a screen that is gone comes back centred.
+    if (QGuiApplication::screenAt(geometry().center()) == nullptr) {
+        PlaceFirstTime();
+    }
+    FCurrentView = nullptr;
+    // The start may already have created the document and be reading the file into it.
+    if (!TDocumentPreload::Pending()) {
+        CreateNotaroDatei();
+    }
+    const QString fileToOpen = startFile.isEmpty() ? FStatusText->text() : startFile;
+    if (!fileToOpen.isEmpty()) {
+        RunCommand([&] { OpenFile(fileToOpen); });
+    }
+    FStatusText->setText(DocumentFileName());
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!FShown) {
+        FShown = true;
+        RunCommand([this] { ShowWelcomeView(); });
+    }
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    bool goOn = false;
+    RunCommand([&] { goOn = ConfirmSaveChanges(); });
+    if (!goOn) {
+        event->ignore();
+        return;
+    }
+    FPropertySaver->Save();
+    event->accept();
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ToolTip && qobject_cast<QToolButton*>(watched) != nullptr) {
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool TMainForm::ShowView(const TViewFactory& create) {
+    const TBusyCursorGuard busy;
+    const TDrawingFreeze freeze(this);
+    if (!CloseView(true)) {
+        return false;
+    }
+    std::unique_ptr<TView> view = create(Workspace);
+    if (!view) {
+        return false;
+    }
+    Workspace->layout()->addWidget(view.get());
+    view->show();
+    view->setFocus();
+    FCurrentView = view.release(); // owned by the workspace from here on
+    return true;
+}
+
+bool TMainForm::CloseView(bool ask) {
+    if (!FCurrentView) {
+        return true;
+    }
+    if (ask && !FCurrentView->CanClose()) {
+        return false;
+    }
+    const TView* view = FCurrentView;
+    FCurrentView = nullptr;
+    delete view;
+    return true;
+}
+
+bool TMainForm::ShowWelcomeView() {
+    return ShowViewOnce(FWelcomeView);
+}
+
+void TMainForm::RefreshDisplay() {
+    if (FWelcomeView) {
+        FWelcomeView->RefreshDateiInfo();
+    }
+    FStatusText->setText(DocumentFileName());
+}
+
+TWelcomeView* TMainForm::WelcomeView() const {
+    return FWelcomeView;
+}
+
+QString TMainForm::KeptLastFile() {
+    TStorageModule* storage = TStorageModule::Instance();
+    return storage != nullptr ? storage->ReadValue(kSection, kLastFile).toString() : QString();
+}
+
+QString TMainForm::StatusText() const {
+    return FStatusText->text();
+}
+
+void TMainForm::SetUpdateCheck(std::function<void()> check) {
+    FUpdateCheck = std::move(check);
+    cmdHilfeUpdate->setEnabled(static_cast<bool>(FUpdateCheck));
+}
+
+void TMainForm::OpenFile(const QString& fileName) {
+    // A read begun at start is complete before anything looks at the document.
+    const std::optional<TDocumentPreload::TResult> preload = TDocumentPreload::Finish();
+    const bool preloaded = preload && preload->FileName == EncodedFileName(fileName);
+    if (preload && !preload->Error && !preloaded) {
+        ReplaceByEmptyDocument(); // it read another file than the one to open
+    }
+    // No view may hold on to the document's objects while it is read.
+    const bool viewBuiltNow = !FWelcomeView;
+    ShowWelcomeView();
+    // A welcome view built just now shows the document as it is; only a change of the document below makes it
+    // out of date. With a big school that saves counting the missing marks twice at start.
+    FWelcomeViewCurrent = viewBuiltNow;
+    if (!QFileInfo::exists(fileName)) {
+        if (preloaded && !preload->Error) {
+            ReplaceByEmptyDocument(); // gone since it was read: as if never read
+        }
+        TMessageBox::ShowInformation(Translate("Hinweis"),
+                                     Translate("Die Datei ") + fileName + u'\n' + Translate("existiert nicht."));
+    } else if (preloaded ? AcceptPreload(preload->Error) : LoadDocument(fileName)) {
+        CheckEditionAndPassword(fileName);
+    }
+    if (FWelcomeViewCurrent) {
+        FStatusText->setText(DocumentFileName());
+    } else {
+        RefreshDisplay();
+    }
+}
+
+bool TMainForm::LoadDocument(const QString& fileName) {
+    // A file that cannot be read leaves the document as it was, like a missing one.
+    try {
+        TBusyCursorGuard busy;
+        NotaroDatei->LoadFromFile(EncodedFileName(fileName));
+        FWelcomeViewCurrent = false;
+        return true;
+    } catch (...) {
+        ShowEscapedError(std::current_exception());
+        return false;
+    }
+}
+
+bool TMainForm::AcceptPreload(const std::exception_ptr& error) {
+    if (error) {
+        ShowEscapedError(error);
+        return false;
+    }
+    return true;
+}
+
+void TMainForm::CheckEditionAndPassword(const QString& fileName) {
+    if (NotaroDatei->Version != TNotaroDatei::AktuelleVersion) {
+        TMessageBox::ShowInformation(
+            Translate("Hinweis"),
+            Translate("Die Datei ") + fileName + u'\n' +
+                Translate("ist mit einer anderen Ausgabe der Version 5 von Notaro erstellt worden.") + u'\n' +
+                Translate("Setzen Sie sich mit Ihrem Vantera-Administrator in Verbindung."));
+        ReplaceByEmptyDocument();
+        return;
+    }
+    if (!NotaroDatei->KennwortAbfragen()) {
+        return;
+    }
+    // The digest is taken over the password's Windows-1252 bytes; a character the code page cannot hold can
+    // never have been part of the file's password.
+    const std::optional<std::string> password = QStringToAnsi(TPasswordDlg::AskPassword(this));
+    if (!password || !SameKennwortHash(HashKennwort(*password), NotaroDatei->KennwortHash)) {
+        TMessageBox::Show(mbxPasswordFehler);
+        ReplaceByEmptyDocument();
+    }
+}
+
+void TMainForm::ReplaceByEmptyDocument() {
+    FreeNotaroDatei();
+    CreateNotaroDatei();
+    FWelcomeViewCurrent = false;
+}
+
+bool TMainForm::ConfirmSaveChanges() {
+    if (!NotaroDatei->Geaendert) {
+        return true;
+    }
+    switch (TMessageBox::Show(mbxFrageAenderungen, {DocumentFileName()})) {
+    case QMessageBox::Yes:
+        // Changes that could not be written are not given up: the caller stops, and the question comes again.
+        return SaveDocument();
+    case QMessageBox::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TMainForm::SaveDocument() {
+    if (FCurrentView) {
+        FCurrentView->WriteBackPending();
+    }
+    if (NotaroDatei->Dateiname.empty()) {
+        return SaveUnderChosenName();
+    }
+    return WriteDocument();
+}
+
+bool TMainForm::SaveDocumentAs() {
+    if (FCurrentView) {
+        FCurrentView->WriteBackPending();
+    }
+    return SaveUnderChosenName();
+}
+
+bool TMainForm::SaveUnderChosenName() {
+    const QString chosen = TFileDialog::GetSaveFileName(this, Translate("Datei speichern unter"), DocumentFileName(),
+                                                        FileFilters(), QStringLiteral("ntz"));
+    if (chosen.isEmpty()) {
+        return false;
+    }
+    // The document takes the new name only once it was written there; until then F2 keeps writing the file
+    // the status bar shows.
+    std::string previous = NotaroDatei->Dateiname;
+    NotaroDatei->Dateiname = EncodedFileName(QFileInfo(chosen).absoluteFilePath());
+    if (!WriteDocument()) {
+        NotaroDatei->Dateiname = std::move(previous);
+        return false;
+    }
+    return true;
+}
+
+bool TMainForm::WriteDocument() {
+    try {
+        const TBusyCursorGuard busy;
+        NotaroDatei->SaveToFile();
+    } catch (const std::exception&) {
+        // The previous file is intact and the document still counts as changed.
+        TMessageBox::Show(mbxFehlerDateiSchreiben);
+        return false;
+    }
+    RefreshDisplay();
+    return true;
+}
+
+void TMainForm::cmdDateiOeffnenClick() {
+    if (FOpenDialogInitialDir.isEmpty()) {
+        FOpenDialogInitialDir = BinFolder();
+    }
+    // Where a file is open, its folder is the likeliest place of the next one.
+    const QString folder =
+        NotaroDatei->Dateiname.empty() ? FOpenDialogInitialDir : QFileInfo(DocumentFileName()).path();
+    const QString chosen = TFileDialog::GetOpenFileName(this, Translate("Datei öffnen"), folder, FileFilters());
+    if (chosen.isEmpty() || !ConfirmSaveChanges()) {
+        return;
+    }
+    OpenFile(QFileInfo(chosen).absoluteFilePath());
+}
+
+void TMainForm::cmdDateiSpeichernClick() {
+    SaveDocument();
+}
+
+void TMainForm::cmdDateiSpeichernUnterClick() {
+    SaveDocumentAs();
+}
+
+void TMainForm::cmdUmgebungBeendenClick() {
+    close();
+}
+
+// The classes, pupils and subjects views plug in here.
+void TMainForm::cmdAnsichtKlassenClick() {}
+
+void TMainForm::cmdAnsichtSchuelerClick() {}
+
+void TMainForm::cmdAnsichtFaecherClick() {}
+
+void TMainForm::cmdAnsichtWillkommenfensterClick() {
+    ShowWelcomeView();
+}
+
+void TMainForm::cmdHelpThemesClick() {
+    // A missing manual gives no message of the program's own.
+    QDesktopServices::openUrl(
+        QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + QStringLiteral("/Notaro.pdf")));
+}
+
+void TMainForm::cmdHilfeUpdateClick() {
+    if (FUpdateCheck) {
+        FUpdateCheck();
+    }
+}
+
+void TMainForm::cmdHelpAboutClick() {
+    TInfoWindow::ShowModal(this);
+}

@@ -1,0 +1,145 @@
+#pragma once
+
+#include "ui/MessageBox.h"
+#include "ui/View.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <exception>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QToolBar;
+class TPropertySaver;
+class TWelcomeView;
+
+// The program's only top-level window: menu bar, toolbar, a status bar with the open file's full path and a
+// workspace that shows exactly one view. It owns the document (NotaroDatei) from its creation to its
+// destruction, opens and saves it with the edition and password checks, asks about unsaved changes before an
+// open and before it closes, switches the views, and keeps its placement, the open dialog's folder and the last
+// file between runs (settings section "ApplikationsFenster").
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // Builds a view with the workspace as its parent.
+    using TViewFactory = std::function<std::unique_ptr<TView>(QWidget* workspace)>;
+
+    // `startFile`, when given, is opened at start instead of the file that was open last time.
+    explicit TMainForm(const QString& startFile = {}, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // Replaces the current view by a new one, under the busy cursor and with drawing frozen; false when the
+    // current view refused to close. An error while building the new view propagates after the busy cursor
+    // and drawing were restored.
+    bool ShowView(const TViewFactory& create);
+    // Closes and frees the current view; with `ask`, false when it refuses.
+    bool CloseView(bool ask);
+    bool ShowWelcomeView();
+    // Refreshes the welcome view when it is shown and puts the document's file name into the status bar.
+    void RefreshDisplay();
+
+    // Opens `fileName` into the document with the edition and password checks; see the commands below.
+    void OpenFile(const QString& fileName);
+    // The file the program had open when it was last closed, as the kept settings say; empty when none.
+    static QString KeptLastFile();
+    // The unsaved-changes question; true when the caller may go on (nothing unsaved, No, or Yes and saved).
+    bool ConfirmSaveChanges();
+    // The save and save-as commands; true when the file was written.
+    bool SaveDocument();
+    bool SaveDocumentAs();
+
+    TView* CurrentView() const { return FCurrentView; }
+    TWelcomeView* WelcomeView() const;
+    QString StatusText() const;
+    QString OpenDialogFolder() const { return FOpenDialogInitialDir; }
+
+    // Neither the menu bar nor the toolbar can be closed or customised: no context menu to do so.
+    QMenu* createPopupMenu() override { return nullptr; }
+
+    // The update check behind "Auf Update prüfen..."; the command is disabled until one is set.
+    void SetUpdateCheck(std::function<void()> check);
+
+    // The commands, under the names their menu entries are known by.
+    void cmdDateiOeffnenClick();
+    void cmdDateiSpeichernClick();
+    void cmdDateiSpeichernUnterClick();
+    void cmdUmgebungBeendenClick();
+    void cmdAnsichtKlassenClick();
+    void cmdAnsichtSchuelerClick();
+    void cmdAnsichtFaecherClick();
+    void cmdAnsichtWillkommenfensterClick();
+    void cmdHelpThemesClick();
+    void cmdHilfeUpdateClick();
+    void cmdHelpAboutClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Shows a view of class T unless one is shown already; `current` then refers to it until it is destroyed.
+    template <typename T> bool ShowViewOnce(QPointer<T>& current) {
+        if (current) {
+            return true;
+        }
+        T* created = nullptr;
+        const bool shown = ShowView([&created](QWidget* workspace) {
+            auto view = std::make_unique<T>(workspace);
+            created = view.get();
+            return view;
+        });
+        if (shown) {
+            current = created;
+        }
+        return shown;
+    }
+
+    QAction* AddCommand(const QString& name, const QString& caption, const QString& hint, const QString& icon,
+                        void (TMainForm::*handler)());
+    void BuildCommands();
+    void BuildMenusAndToolBar();
+    void BuildKeptSettings();
+    void PlaceFirstTime();
+    void FormCreate(const QString& startFile);
+
+    bool LoadDocument(const QString& fileName);
+    bool AcceptPreload(const std::exception_ptr& error);
+    void CheckEditionAndPassword(const QString& fileName);
+    void ReplaceByEmptyDocument();
+    bool WriteDocument();
+    bool SaveUnderChosenName();
+
+    QAction* cmdDateiOeffnen = nullptr;
+    QAction* cmdDateiSpeichern = nullptr;
+    QAction* cmdDateiSpeichernUnter = nullptr;
+    QAction* cmdUmgebungBeenden = nullptr;
+    QAction* cmdAnsichtKlassen = nullptr;
+    QAction* cmdAnsichtSchueler = nullptr;
+    QAction* cmdAnsichtFaecher = nullptr;
+    QAction* cmdAnsichtWillkommen = nullptr;
+    QAction* cmdHelpThemes = nullptr;
+    QAction* cmdHilfeUpdate = nullptr;
+    QAction* cmdHelpAbout = nullptr;
+
+    QToolBar* FToolBar = nullptr;
+    QFrame* Workspace = nullptr;
+    QLabel* FStatusText = nullptr;
+    TPropertySaver* FPropertySaver = nullptr;
+    QString FOpenDialogInitialDir;
+    bool FShown = false;
+    bool FWelcomeViewCurrent = false; // while opening: the welcome view shows the document as it is
+    std::function<void()> FUpdateCheck;
+
+    TMessageBoxSpec mbxFehlerDateiSchreiben;
+    TMessageBoxSpec mbxPasswordFehler;
+    TMessageBoxSpec mbxFrageAenderungen;
+
+    QPointer<TView> FCurrentView;
+    QPointer<TWelcomeView> FWelcomeView;
+};

@@ -1,0 +1,108 @@
+#include "Startup.h"
+
+#include "Application.h"
+#include "DocumentPreload.h"
+#include "Icons.h"
+#include "MainForm.h"
+
+#include "ui/StorageModule.h"
+#include "ui/Translation.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QTranslator>
+#include <QUrl>
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+QString gBinFolder;
+
+// The running program's file, which decides the locale folder and the text domain.
+QString ProgramFile(const char* argv0) {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        return QFile::decodeName(QByteArray::fromStdString(self.string()));
+    }
+    return QFileInfo(QFile::decodeName(argv0)).absoluteFilePath();
+}
+
+// Starts reading the file that the main window will open, if it exists; the main window shows what is wrong
+// with a file that does not.
+void PreloadFile(const QString& fileName) {
+    if (!fileName.isEmpty() && QFileInfo(fileName).isFile()) {
+        TDocumentPreload::Start(QFile::encodeName(fileName).toStdString());
+    }
+}
+
+} // namespace
+
+QString BinFolder() {
+    return gBinFolder;
+}
+
+void ReadBinFolder() {
+    gBinFolder = ReadMachineSetting(QStringLiteral("Notaro"), QStringLiteral("BinFolder"));
+}
+
+QString StartFileFromArguments(const QStringList& arguments) {
+    bool options = true;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (options && argument == QStringLiteral("--")) {
+            options = false;
+            continue;
+        }
+        if (options && argument.startsWith(u'-')) {
+            continue;
+        }
+        const QUrl url(argument);
+        const QString path = url.isLocalFile() ? url.toLocalFile() : argument;
+        return QFileInfo(path).absoluteFilePath();
+    }
+    return {};
+}
+
+int RunNotaro(int argc, char** argv, const std::function<void(TMainForm&)>& created) {
+    ReadBinFolder();
+    SetupTranslation(ProgramFile(argc > 0 ? argv[0] : ""));
+    // The settings storage comes before the application object, so that the file open last time can be read
+    // while Qt sets up the application. A file named on the command line is known only once Qt has taken its
+    // own options from the arguments.
+    const TStorageModule storage;
+    if (argc <= 1) {
+        PreloadFile(TMainForm::KeptLastFile());
+    }
+
+    TNotaroApplication application(argc, argv);
+    const QString startFile = StartFileFromArguments(QCoreApplication::arguments());
+    if (!startFile.isEmpty()) {
+        PreloadFile(startFile);
+    }
+    QCoreApplication::setOrganizationName(QStringLiteral("Brenntal Software"));
+    QCoreApplication::setApplicationName(QStringLiteral("Notaro"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(NOTARO_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("notaro"));
+    QApplication::setWindowIcon(NotaroIcon(QStringLiteral("notaro")));
+
+    // Qt's own texts (buttons of message boxes, file dialogs, edit menus) in the language of the interface.
+    const QLocale uiLocale = TTranslation::UiLocale();
+    QLocale::setDefault(uiLocale);
+    QTranslator qtTexts;
+    if (qtTexts.load(QStringLiteral("qtbase_") + uiLocale.name().section(u'_', 0, 0),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(&qtTexts);
+    }
+
+    TMainForm mainForm(startFile);
+    if (created) {
+        created(mainForm);
+    }
+    mainForm.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "ui/View.h"
+
+class QLabel;
+class QPlainTextEdit;
+class QScrollArea;
+
+// The view the main window shows at start, after every open and on F5: today's date, the installed version and
+// a summary of the open document (file, folder, file dates, signature and period with their IDs, client number,
+// number of pupils, the file's remark) with the number of marks still to be entered. It edits nothing.
+class TWelcomeView : public TView {
+    Q_OBJECT
+
+public:
+    explicit TWelcomeView(QWidget* workspace);
+    ~TWelcomeView() override;
+
+    // Rebuilds every text that depends on the document.
+    void RefreshDateiInfo();
+
+private:
+    void FormCreate();
+
+    QScrollArea* FScrollBox;
+    QWidget* pnlWillkommen;
+    QLabel* lblTag;
+    QLabel* lblAusgabe;
+    QLabel* lblDatei;
+    QLabel* lblDateiname;
+    QLabel* lblOrt;
+    QLabel* lblErstellt;
+    QLabel* lblGeaendert;
+    QLabel* lblSignatur;
+    QLabel* lblZeitraum;
+    QLabel* lblMandant;
+    QLabel* lblSchueler;
+    QLabel* lblBemerkung;
+    QPlainTextEdit* mmoBemerkung;
+};

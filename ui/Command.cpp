@@ -1,0 +1,25 @@
+#include "Command.h"
+
+#include "MessageBox.h"
+
+#include <new>
+
+void ShowEscapedError(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::bad_alloc&) {
+        TMessageBox::ShowError(QStringLiteral("Nicht genügend Arbeitsspeicher."));
+    } catch (const std::exception& e) {
+        TMessageBox::ShowError(QString::fromUtf8(e.what()));
+    } catch (...) {
+        TMessageBox::ShowError(QStringLiteral("Unbekannter Fehler."));
+    }
+}
+
+void RunCommand(const std::function<void()>& command) {
+    try {
+        command();
+    } catch (...) {
+        ShowEscapedError(std::current_exception());
+    }
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QWidget>
+
+// Base of the views the main window shows in its workspace, one at a time: a borderless widget created with
+// the workspace as parent and filling it. The main window asks it before closing it and deletes it when another
+// view replaces it or a file is opened, so a view never outlives a change of document.
+class TView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TView(QWidget* workspace);
+    ~TView() override;
+
+    // Whether the view agrees to be closed now. Every view of this program agrees.
+    virtual bool CanClose();
+    // Stores values the view holds on its own (the report-card details) into the document. The main window
+    // calls it before every save.
+    virtual void WriteBackPending();
+};
