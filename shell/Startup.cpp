@@ -5,8 +5,11 @@
 #include "Icons.h"
 #include "MainForm.h"
 
+#include "core/TolvaneWaitCursor.h"
 #include "ui/StorageModule.h"
 #include "ui/Translation.h"
+#include "update/CheckForUpdate.h"
+#include "update/Notaro5Product.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -99,7 +102,17 @@ int RunNotaro(int argc, char** argv, const std::function<void(TMainForm&)>& crea
         QCoreApplication::installTranslator(&qtTexts);
     }
 
+    // The update check's hourglass is the library's own counter; it shows Qt's override cursor. The events are
+    // let through once so that the cursor is on screen before the transfer blocks.
+    WaitCursor().SetHooks(
+        [] {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        },
+        [] { QApplication::restoreOverrideCursor(); });
+
     TMainForm mainForm(startFile);
+    mainForm.SetUpdateCheck([] { CheckForUpdate(Notaro5UpdateLocation); });
     if (created) {
         created(mainForm);
     }

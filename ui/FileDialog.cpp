@@ -64,6 +64,41 @@ QString TFileDialog::GetSaveFileName(QWidget* parent, const QString& title, cons
     return Run(dialog);
 }
 
+QString TFileDialog::GetSaveFileName(QWidget* parent, const QString& title, const QString& fileName,
+                                     const QStringList& filters, const QString& defaultSuffix, int* filterIndex) {
+    const int initial = filterIndex != nullptr ? *filterIndex : 0;
+    if (TFileDialogRecorder* recorder = TFileDialogRecorder::Active()) {
+        return recorder->Record({true, title, fileName, filters, defaultSuffix, initial}, filterIndex);
+    }
+    QFileDialog dialog(parent, title);
+    dialog.setObjectName(QStringLiteral("SaveDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(filters);
+    // The suffix of a bare name is the chosen type's, so that the overwrite question names the file written.
+    const auto suffixOf = [&](const QString& filter) {
+        const qsizetype star = filter.indexOf(QStringLiteral("*."));
+        const qsizetype end = filter.indexOf(u')', star);
+        return star < 0 || end < 0 ? defaultSuffix : filter.mid(star + 2, end - star - 2);
+    };
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&](const QString& filter) { dialog.setDefaultSuffix(suffixOf(filter)); });
+    if (initial >= 0 && initial < filters.size()) {
+        dialog.selectNameFilter(filters.at(initial));
+        dialog.setDefaultSuffix(suffixOf(filters.at(initial)));
+    } else {
+        dialog.setDefaultSuffix(defaultSuffix);
+    }
+    if (!fileName.isEmpty()) {
+        dialog.selectFile(fileName);
+    }
+    const QString chosen = Run(dialog);
+    if (filterIndex != nullptr) {
+        *filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
+    }
+    return chosen;
+}
+
 TFileDialogRecorder::TFileDialogRecorder() {
     gRecorder = this;
 }
@@ -78,12 +113,15 @@ TFileDialogRecorder* TFileDialogRecorder::Active() {
     return gRecorder;
 }
 
-QString TFileDialogRecorder::Record(const TShown& shown) {
+QString TFileDialogRecorder::Record(const TShown& shown, int* filter) {
     FShown.push_back(shown);
     if (FAnswers.empty()) {
         return {};
     }
-    QString answer = FAnswers.front();
+    const TAnswer answer = FAnswers.front();
     FAnswers.pop_front();
-    return answer;
+    if (filter != nullptr && answer.Filter >= 0) {
+        *filter = answer.Filter;
+    }
+    return answer.FileName;
 }

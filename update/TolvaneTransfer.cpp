@@ -1,14 +1,55 @@
 #include "TolvaneTransfer.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <memory>
-#include <mutex>
 
 namespace {
 
+// libcurl is opened the first time a transfer runs, not when the program starts: it brings two dozen libraries
+// of its own, and a teacher who never checks for updates should not wait for them at every start.
+struct TCurl {
+    CURLcode (*GlobalInit)(long flags);
+    CURL* (*EasyInit)();
+    CURLcode (*SetOpt)(CURL* handle, CURLoption option, ...);
+    CURLcode (*Perform)(CURL* handle);
+    CURLcode (*GetInfo)(CURL* handle, CURLINFO info, ...);
+    void (*Cleanup)(CURL* handle);
+    const char* (*StrError)(CURLcode code);
+};
+
+template <class F>
+void Resolve(void* library, const char* name, F& function) {
+    function = reinterpret_cast<F>(::dlsym(library, name));
+    if (function == nullptr) {
+        throw ETolvaneTransferError(std::string("Die Übertragungsbibliothek ist unvollständig: ") + name);
+    }
+}
+
+const TCurl& Curl() {
+    static const TCurl api = [] {
+        // Kept open for the rest of the program: its functions are used again by later checks.
+        void* library = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) {
+            throw ETolvaneTransferError("Die Übertragungsbibliothek libcurl fehlt.");
+        }
+        TCurl loaded{};
+        Resolve(library, "curl_global_init", loaded.GlobalInit);
+        Resolve(library, "curl_easy_init", loaded.EasyInit);
+        Resolve(library, "curl_easy_setopt", loaded.SetOpt);
+        Resolve(library, "curl_easy_perform", loaded.Perform);
+        Resolve(library, "curl_easy_getinfo", loaded.GetInfo);
+        Resolve(library, "curl_easy_cleanup", loaded.Cleanup);
+        Resolve(library, "curl_easy_strerror", loaded.StrError);
+        loaded.GlobalInit(CURL_GLOBAL_DEFAULT);
+        return loaded;
+    }();
+    return api;
+}
+
 struct TCurlDeleter {
-    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+    void operator()(CURL* handle) const { Curl().Cleanup(handle); }
 };
 using TCurlHandle = std::unique_ptr<CURL, TCurlDeleter>;
 
@@ -27,9 +68,7 @@ size_t Receive(char* data, size_t size, size_t count, void* userData) {
 }
 
 TCurlHandle NewHandle() {
-    static std::once_flag initialised;
-    std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    TCurlHandle handle(curl_easy_init());
+    TCurlHandle handle(Curl().EasyInit());
     if (!handle) {
         throw ETolvaneTransferError("Die Übertragung kann nicht vorbereitet werden.");
     }
@@ -49,26 +88,26 @@ std::string UrlOf(const TTolvaneURI& uri, const char* scheme, std::int32_t defau
 // Settings every transfer shares: the one allowed protocol, the time-outs, no signals, no proxy, no redirect.
 void SetCommonOptions(CURL* handle, const char* protocol, const TTolvaneTransferTimeouts& timeouts, TReceived& received,
                       char* errorBuffer) {
-    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, protocol);
-    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, protocol);
-    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(handle, CURLOPT_PROXY, "");
-    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, static_cast<long>(timeouts.Connect.count()));
+    Curl().SetOpt(handle, CURLOPT_PROTOCOLS_STR, protocol);
+    Curl().SetOpt(handle, CURLOPT_REDIR_PROTOCOLS_STR, protocol);
+    Curl().SetOpt(handle, CURLOPT_FOLLOWLOCATION, 0L);
+    Curl().SetOpt(handle, CURLOPT_PROXY, "");
+    Curl().SetOpt(handle, CURLOPT_NOSIGNAL, 1L);
+    Curl().SetOpt(handle, CURLOPT_CONNECTTIMEOUT, static_cast<long>(timeouts.Connect.count()));
     // Less than one byte a second over the idle time: the server has stopped sending.
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, static_cast<long>(timeouts.Idle.count()));
-    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(TTolvaneTransfer::MaxSize));
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, Receive);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &received);
-    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorBuffer);
+    Curl().SetOpt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    Curl().SetOpt(handle, CURLOPT_LOW_SPEED_TIME, static_cast<long>(timeouts.Idle.count()));
+    Curl().SetOpt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(TTolvaneTransfer::MaxSize));
+    Curl().SetOpt(handle, CURLOPT_WRITEFUNCTION, Receive);
+    Curl().SetOpt(handle, CURLOPT_WRITEDATA, &received);
+    Curl().SetOpt(handle, CURLOPT_ERRORBUFFER, errorBuffer);
 }
 
 void Perform(CURL* handle, const char* errorBuffer) {
-    const CURLcode result = curl_easy_perform(handle);
+    const CURLcode result = Curl().Perform(handle);
     if (result != CURLE_OK) {
         throw ETolvaneTransferError(std::string("Die Übertragung ist fehlgeschlagen: ") +
-                                    (errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(result)));
+                                    (errorBuffer[0] != '\0' ? errorBuffer : Curl().StrError(result)));
     }
 }
 
@@ -86,15 +125,15 @@ std::string TTolvaneTransfer::FetchFtp(const TTolvaneURI& uri) const {
     TReceived received;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     SetCommonOptions(handle.get(), "ftp", FTimeouts, received, errorBuffer);
-    curl_easy_setopt(handle.get(), CURLOPT_URL, url.c_str());
-    curl_easy_setopt(handle.get(), CURLOPT_USERNAME, user.c_str());
-    curl_easy_setopt(handle.get(), CURLOPT_PASSWORD, password.c_str());
-    curl_easy_setopt(handle.get(), CURLOPT_FTPPORT, nullptr); // passive
-    curl_easy_setopt(handle.get(), CURLOPT_FTP_USE_EPSV, 1L);
-    curl_easy_setopt(handle.get(), CURLOPT_TRANSFERTEXT, 0L); // binary
-    curl_easy_setopt(handle.get(), CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_MULTICWD));
+    Curl().SetOpt(handle.get(), CURLOPT_URL, url.c_str());
+    Curl().SetOpt(handle.get(), CURLOPT_USERNAME, user.c_str());
+    Curl().SetOpt(handle.get(), CURLOPT_PASSWORD, password.c_str());
+    Curl().SetOpt(handle.get(), CURLOPT_FTPPORT, nullptr); // passive
+    Curl().SetOpt(handle.get(), CURLOPT_FTP_USE_EPSV, 1L);
+    Curl().SetOpt(handle.get(), CURLOPT_TRANSFERTEXT, 0L); // binary
+    Curl().SetOpt(handle.get(), CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_MULTICWD));
     // Also the greeting, the login and every other reply must come within the idle time.
-    curl_easy_setopt(handle.get(), CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(FTimeouts.Idle.count()));
+    Curl().SetOpt(handle.get(), CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(FTimeouts.Idle.count()));
     Perform(handle.get(), errorBuffer);
     return std::move(received.Bytes);
 }
@@ -109,16 +148,16 @@ std::string TTolvaneTransfer::FetchHttp(const TTolvaneURI& uri) const {
     TReceived received;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     SetCommonOptions(handle.get(), "http", FTimeouts, received, errorBuffer);
-    curl_easy_setopt(handle.get(), CURLOPT_URL, url.c_str());
-    curl_easy_setopt(handle.get(), CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(handle.get(), CURLOPT_USERAGENT, "Notaro 5");
+    Curl().SetOpt(handle.get(), CURLOPT_URL, url.c_str());
+    Curl().SetOpt(handle.get(), CURLOPT_HTTPGET, 1L);
+    Curl().SetOpt(handle.get(), CURLOPT_USERAGENT, "Notaro 5");
     if (uri.HasUserInfo()) {
-        curl_easy_setopt(handle.get(), CURLOPT_USERNAME, uri.Username().c_str());
-        curl_easy_setopt(handle.get(), CURLOPT_PASSWORD, uri.Password().c_str());
+        Curl().SetOpt(handle.get(), CURLOPT_USERNAME, uri.Username().c_str());
+        Curl().SetOpt(handle.get(), CURLOPT_PASSWORD, uri.Password().c_str());
     }
     Perform(handle.get(), errorBuffer);
     long status = 0;
-    curl_easy_getinfo(handle.get(), CURLINFO_RESPONSE_CODE, &status);
+    Curl().GetInfo(handle.get(), CURLINFO_RESPONSE_CODE, &status);
     if (status < 200 || status > 299) {
         throw ETolvaneTransferError("Der Server antwortet mit dem Status " + std::to_string(status) + ".");
     }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 #include <cstring>
+#include <dlfcn.h>
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>
 #include <gsf/gsf-output-stdio.h>
@@ -563,29 +564,74 @@ std::vector<unsigned char> BuildWorkbookStream(const TExportTable& table) {
     return std::move(w.Stream.Data);
 }
 
+namespace {
+
+// libgsf is opened the first time a workbook is written, not when the program starts: with GLib and libxml2 it
+// brings a dozen libraries that every start would otherwise wait for.
+struct TGsf {
+    GsfOutput* (*OutputStdioNew)(const char* fileName, GError** error);
+    GsfOutfile* (*OutfileMsoleNew)(GsfOutput* sink);
+    GsfOutput* (*OutfileNewChild)(GsfOutfile* parent, const char* name, gboolean isDirectory);
+    gboolean (*OutputWrite)(GsfOutput* output, size_t count, const guint8* data);
+    gboolean (*OutputClose)(GsfOutput* output);
+    void (*ObjectUnref)(gpointer object);
+    void (*ErrorFree)(GError* error);
+};
+
+template <class F>
+void Resolve(void* library, const char* name, F& function) {
+    function = reinterpret_cast<F>(::dlsym(library, name));
+    if (function == nullptr) {
+        throw EExportError(kFehlerBeimSchreibenXls);
+    }
+}
+
+const TGsf& Gsf() {
+    static const TGsf api = [] {
+        void* library = ::dlopen("libgsf-1.so.114", RTLD_NOW | RTLD_LOCAL); // kept open for later exports
+        if (library == nullptr) {
+            throw EExportError(kFehlerBeimSchreibenXls);
+        }
+        TGsf loaded{};
+        Resolve(library, "gsf_output_stdio_new", loaded.OutputStdioNew);
+        Resolve(library, "gsf_outfile_msole_new", loaded.OutfileMsoleNew);
+        Resolve(library, "gsf_outfile_new_child", loaded.OutfileNewChild);
+        Resolve(library, "gsf_output_write", loaded.OutputWrite);
+        Resolve(library, "gsf_output_close", loaded.OutputClose);
+        Resolve(library, "g_object_unref", loaded.ObjectUnref);
+        Resolve(library, "g_error_free", loaded.ErrorFree);
+        return loaded;
+    }();
+    return api;
+}
+
+} // namespace
+
 void WriteXls(const TExportTable& table, const std::string& fileName) {
     const std::vector<unsigned char> workbook = BuildWorkbookStream(table);
+    const TGsf& gsf = Gsf();
 
     GError* error = nullptr;
     // libgsf writes to a temporary file beside the target and renames it when closed.
-    GsfOutput* sink = gsf_output_stdio_new(fileName.c_str(), &error);
+    GsfOutput* sink = gsf.OutputStdioNew(fileName.c_str(), &error);
     if (sink == nullptr) {
         if (error != nullptr) {
-            g_error_free(error);
+            gsf.ErrorFree(error);
         }
         throw EExportError(kExportDateiNichtErzeugt);
     }
-    GsfOutfile* compound = gsf_outfile_msole_new(sink);
-    g_object_unref(sink);
-    GsfOutput* stream = gsf_outfile_new_child(compound, "Workbook", FALSE);
+    GsfOutfile* compound = gsf.OutfileMsoleNew(sink);
+    gsf.ObjectUnref(sink);
+    GsfOutput* stream = gsf.OutfileNewChild(compound, "Workbook", FALSE);
     bool ok = stream != nullptr;
     if (ok) {
-        ok = gsf_output_write(stream, workbook.size(), workbook.data()) != FALSE;
-        ok = gsf_output_close(stream) != FALSE && ok;
-        g_object_unref(stream);
+        ok = gsf.OutputWrite(stream, workbook.size(), workbook.data()) != FALSE;
+        ok = gsf.OutputClose(stream) != FALSE && ok;
+        gsf.ObjectUnref(stream);
     }
-    ok = gsf_output_close(GSF_OUTPUT(compound)) != FALSE && ok;
-    g_object_unref(compound);
+    // The compound file is an output itself (GsfOutfile derives from GsfOutput).
+    ok = gsf.OutputClose(reinterpret_cast<GsfOutput*>(compound)) != FALSE && ok;
+    gsf.ObjectUnref(compound);
     if (!ok) {
         throw EExportError(kFehlerBeimSchreibenXls);
     }
