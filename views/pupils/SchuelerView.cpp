@@ -1,0 +1,110 @@
+#include "SchuelerView.h"
+
+#include "PendingEdits.h"
+#include "SchuelerAuswahlFrame.h"
+#include "SchuelerZeugnisdatenFrame.h"
+
+#include "grid/NotaroGrid.h"
+#include "model/NotaroDatei.h"
+#include "ui/Command.h"
+#include "ui/Translation.h"
+
+#include <QKeyEvent>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+TSchuelerView::TSchuelerView(QWidget* workspace) : TView(workspace) {
+    setObjectName(QStringLiteral("SchuelerView"));
+    setWindowTitle(N_("Schüler"));
+
+    FPageControl = new QTabWidget(this);
+    FPageControl->setObjectName(QStringLiteral("PageControl"));
+    tshAuswahl = new QWidget(FPageControl);
+    tshAuswahl->setObjectName(QStringLiteral("tshAuswahl"));
+    frmSchuelerAuswahl = new TSchuelerAuswahlFrame(tshAuswahl);
+    auto* auswahl = new QVBoxLayout(tshAuswahl);
+    auswahl->setContentsMargins(0, 0, 0, 0);
+    auswahl->addWidget(frmSchuelerAuswahl);
+
+    tshZeugnisdaten = new QWidget(FPageControl);
+    tshZeugnisdaten->setObjectName(QStringLiteral("tshZeugnisdaten"));
+    frmSchuelerZeugnisdaten = new TSchuelerZeugnisdatenFrame(tshZeugnisdaten);
+    auto* zeugnisdaten = new QVBoxLayout(tshZeugnisdaten);
+    zeugnisdaten->setContentsMargins(0, 0, 0, 0);
+    zeugnisdaten->addWidget(frmSchuelerZeugnisdaten);
+
+    FPageControl->addTab(tshAuswahl, N_(" Auswahl "));
+    FPageControl->addTab(tshZeugnisdaten, N_(" Zeugnisdaten "));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(FPageControl);
+    setFocusProxy(frmSchuelerAuswahl);
+
+    FormCreate();
+}
+
+TSchuelerView::~TSchuelerView() {
+    FormDestroy();
+}
+
+void TSchuelerView::FormCreate() {
+    TranslateForm(this);
+    frmSchuelerAuswahl->Init();
+    frmSchuelerZeugnisdaten->Init();
+    FPageControl->setCurrentWidget(tshAuswahl);
+
+    connect(frmSchuelerAuswahl->Grid(), &TNotaroGrid::FocusedRecordChanged, this,
+            Command([this] { ShowFocusedSchueler(); }));
+    connect(frmSchuelerAuswahl, &TSchuelerAuswahlFrame::Chosen, this, Command([this] { SchuelerChosen(); }));
+    connect(FPageControl, &QTabWidget::currentChanged, this, Command([this] { PageControlChange(); }));
+    // The list focuses its first row as it is bound: the report card shows that pupil from the start.
+    ShowFocusedSchueler();
+}
+
+void TSchuelerView::FormDestroy() {
+    // Nothing may reach the frames while they let go of their sources.
+    frmSchuelerAuswahl->Grid()->disconnect(this);
+    FPageControl->disconnect(this);
+    CommitPendingEdits(this);
+    frmSchuelerAuswahl->Done();
+    frmSchuelerZeugnisdaten->Done();
+}
+
+void TSchuelerView::WriteBackPending() {
+    CommitPendingEdits(this);
+    frmSchuelerZeugnisdaten->WriteBack();
+}
+
+void TSchuelerView::ShowFocusedSchueler() {
+    if (TSchueler* schueler = frmSchuelerAuswahl->FocusedSchueler()) {
+        frmSchuelerZeugnisdaten->SetSchueler(schueler);
+    }
+}
+
+void TSchuelerView::SchuelerChosen() {
+    ShowFocusedSchueler();
+    FPageControl->setCurrentWidget(tshZeugnisdaten);
+    frmSchuelerZeugnisdaten->FocusActivePage();
+}
+
+void TSchuelerView::PageControlChange() {
+    CommitPendingEdits(this);
+    // The list catches up with the pupil the report card went on to, also inside a closed group.
+    frmSchuelerAuswahl->FocusSchueler(frmSchuelerZeugnisdaten->Schueler());
+    if (FPageControl->currentWidget() == tshAuswahl) {
+        frmSchuelerAuswahl->setFocus(Qt::OtherFocusReason);
+    } else {
+        frmSchuelerZeugnisdaten->FocusActivePage();
+    }
+}
+
+void TSchuelerView::keyPressEvent(QKeyEvent* event) {
+    // Escape that no editor wanted: back from the report card to the list.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier &&
+        FPageControl->currentWidget() == tshZeugnisdaten) {
+        FPageControl->setCurrentWidget(tshAuswahl);
+        event->accept();
+        return;
+    }
+    TView::keyPressEvent(event);
+}
