@@ -14,12 +14,11 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeySequence>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -135,11 +134,8 @@ TBemerkungDlg::TBemerkungDlg(QWidget* parent) : QDialog(parent), FShownBytes(std
     layout->addWidget(group, 1);
     layout->addLayout(buttons);
 
-    // Enter in the text starts a new line; Ctrl+Enter closes the dialog with OK from anywhere in it.
-    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
-        auto* shortcut = new QShortcut(keys, this);
-        connect(shortcut, &QShortcut::activated, this, &TBemerkungDlg::accept);
-    }
+    // Enter in the text starts a new line; Ctrl+Enter there closes the dialog with OK, as Enter does elsewhere.
+    edtText->installEventFilter(this);
     connect(edtMerkmal, &QLineEdit::textEdited, this, [this] { ShowHint({}); });
     connect(edtText, &QPlainTextEdit::textChanged, this, [this] { ShowHint({}); });
 
@@ -214,6 +210,18 @@ void TBemerkungDlg::accept() {
         return;
     }
     QDialog::accept();
+}
+
+bool TBemerkungDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == edtText && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            (key->modifiers() & Qt::ControlModifier) != 0) {
+            accept();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TBemerkungDlg::showEvent(QShowEvent* event) {

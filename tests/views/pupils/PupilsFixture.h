@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
@@ -77,6 +78,13 @@ template <class T> std::shared_ptr<bool> WhenModal(std::function<void(T&)> answe
         if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
             *answered = true;
             answer(*dialog);
+            // An answer that failed to close the dialog must not leave the test waiting for ever.
+            QTimer::singleShot(0, [open = QPointer<T>(dialog)] {
+                if (open && open->isVisible()) {
+                    ADD_FAILURE() << "the dialog stayed open";
+                    open->reject();
+                }
+            });
             return;
         }
         if (const auto self = weak.lock(); self && triesLeft > 0) {
