@@ -12,6 +12,12 @@
 #include <limits>
 #include <optional>
 
+namespace {
+bool IsMark(int column) {
+    return column >= TKursDataSource::Note1 && column <= TKursDataSource::Endnote2;
+}
+} // namespace
+
 TKursDataSource::TKursDataSource(TKursListe& kurse, const TSchueler& schueler) : FKurse(kurse), FSchueler(schueler) {}
 
 int TKursDataSource::GetRecordCount() const {
@@ -20,6 +26,9 @@ int TKursDataSource::GetRecordCount() const {
 
 TCellValue TKursDataSource::GetValue(int record, int column) const {
     const TKurs& kurs = *FKurse.Items(record);
+    if (IsMark(column)) {
+        return TMarkCells::Shown(NotaroDatei->Noten, kurs.NoteAt(column - Note1));
+    }
     switch (column) {
     case Name:
         return TCellValue::Text(kurs.Name);
@@ -31,14 +40,6 @@ TCellValue TKursDataSource::GetValue(int record, int column) const {
         return TCellValue::Text(kurs.Fachstatus);
     case Schwerpunkt:
         return TCellValue::Text(kurs.Schwerpunkt);
-    case Note1:
-    case Note2:
-    case Note3:
-    case Note4:
-    case Note5:
-    case Endnote1:
-    case Endnote2:
-        return TMarkCells::Shown(NotaroDatei->Noten, kurs.NoteAt(column - Note1));
     case Merkmal:
         return TCellValue::Text(kurs.Merkmal);
     case Tutor:
@@ -52,27 +53,7 @@ TCellValue TKursDataSource::GetValue(int record, int column) const {
 
 void TKursDataSource::SetValue(int record, int column, const TCellValue& value) {
     TKurs& kurs = *FKurse.Items(record);
-    switch (column) {
-    case Position: {
-        if (value.IsNull()) {
-            kurs.Position = -1;
-            break;
-        }
-        const std::optional<std::int64_t> number = value.ToInteger();
-        if (!number) {
-            return; // not a number: nothing to store
-        }
-        kurs.Position = static_cast<std::int32_t>(
-            std::clamp<std::int64_t>(*number, std::numeric_limits<std::int32_t>::min(), MaxPosition));
-        break;
-    }
-    case Note1:
-    case Note2:
-    case Note3:
-    case Note4:
-    case Note5:
-    case Endnote1:
-    case Endnote2: {
+    if (IsMark(column)) {
         const TKlasse* klasse = TMarkCells::KlasseOf(NotaroDatei->Klassen, FSchueler);
         const std::int32_t id = TMarkCells::Entered(NotaroDatei->Noten, klasse, value);
         if (id == -1 && !value.ToText().empty()) {
@@ -82,12 +63,18 @@ void TKursDataSource::SetValue(int record, int column, const TCellValue& value) 
                                     .toStdString());
         }
         kurs.NoteAt(column - Note1) = id;
-        break;
-    }
-    case Merkmal:
+    } else if (column == Position) {
+        if (value.IsNull()) {
+            kurs.Position = -1;
+        } else if (const std::optional<std::int64_t> number = value.ToInteger()) {
+            kurs.Position = static_cast<std::int32_t>(
+                std::clamp<std::int64_t>(*number, std::numeric_limits<std::int32_t>::min(), MaxPosition));
+        } else {
+            return; // not a number: nothing to store
+        }
+    } else if (column == Merkmal) {
         kurs.Merkmal = value.ToText();
-        break;
-    default:
+    } else {
         return; // not editable here
     }
     NotaroDatei->Geaendert = true;
