@@ -71,7 +71,7 @@ void TSchuelerLeistungenFrame::AddColumns() {
                                   .Editable = true,
                                   .Sortable = false,
                                   .Groupable = false,
-                                  .Width = 72,
+                                  .Width = 80,
                                   .CellAlignment = Qt::AlignCenter,
                                   .HeaderAlignment = Qt::AlignCenter});
     };

@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QSpinBox>
+#include <QVBoxLayout>
 
 #include <initializer_list>
 #include <limits>
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr int kEditWidth = 72;
+constexpr int kEditWidth = 54;
 
 QLabel* MakeLabel(const char* name, const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -41,11 +42,21 @@ TSchuelerZeugnisdetailsFrame::~TSchuelerZeugnisdetailsFrame() {
 }
 
 void TSchuelerZeugnisdetailsFrame::BuildControls() {
-    auto* layout = new QGridLayout(this);
-    layout->setContentsMargins(8, 8, 8, 8);
-    layout->setHorizontalSpacing(8);
-    layout->setVerticalSpacing(6);
-    layout->setColumnStretch(0, 1);
+    // The marks take what room the column has beside their short labels; the counters are narrow beside their
+    // long ones, so that "davon unentschuldigt" fits the frame's narrow column.
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 6, 4, 6);
+    layout->setSpacing(6);
+    auto* marks = new QGridLayout;
+    marks->setHorizontalSpacing(6);
+    marks->setVerticalSpacing(6);
+    marks->setColumnStretch(1, 1);
+    layout->addLayout(marks);
+    auto* counts = new QGridLayout;
+    counts->setHorizontalSpacing(4);
+    counts->setVerticalSpacing(6);
+    counts->setColumnStretch(0, 1);
+    layout->addLayout(counts);
 
     const auto addMark = [&](int row, QLabel*& label, const char* labelName, const QString& text, const char* name) {
         auto* box = new TMarkComboBox(this);
@@ -53,8 +64,8 @@ void TSchuelerZeugnisdetailsFrame::BuildControls() {
         box->setMinimumWidth(kEditWidth);
         label = MakeLabel(labelName, text, this);
         label->setBuddy(box);
-        layout->addWidget(label, row, 0);
-        layout->addWidget(box, row, 1);
+        marks->addWidget(label, row, 0);
+        marks->addWidget(box, row, 1);
         connect(box, &QComboBox::currentIndexChanged, this,
                 [this, box] { UserChanged(box == cbxVerhalten ? FVerhaltenChanged : FMitarbeitChanged); });
         return box;
@@ -83,20 +94,21 @@ void TSchuelerZeugnisdetailsFrame::BuildControls() {
         edit->setFixedWidth(kEditWidth);
         QLabel* label = MakeLabel(counters[i].LabelName, counters[i].Text, this);
         label->setBuddy(edit);
-        const int row = static_cast<int>(i) + 2;
-        layout->addWidget(label, row, 0);
-        layout->addWidget(edit, row, 1);
+        const int row = static_cast<int>(i);
+        counts->addWidget(label, row, 0);
+        counts->addWidget(edit, row, 1);
         connect(edit, &QSpinBox::valueChanged, this, [this] { UserChanged(FZaehlerChanged); });
         FCounters[i] = {label, edit, counters[i].Field};
     }
 
     cbxNurVerhaltenMitarbeit = new TWrappingCheckBox(N_("Keine Unterrichtstage, Versäumnisse, Fehltage usw."), this);
     cbxNurVerhaltenMitarbeit->setObjectName(QStringLiteral("cbxNurVerhaltenMitarbeit"));
-    layout->addWidget(cbxNurVerhaltenMitarbeit, 8, 0, 1, 2);
-    layout->setRowStretch(9, 1);
+    layout->addWidget(cbxNurVerhaltenMitarbeit);
+    layout->addStretch(1);
     connect(cbxNurVerhaltenMitarbeit, &QCheckBox::toggled, this,
             &TSchuelerZeugnisdetailsFrame::NurVerhaltenMitarbeitToggled);
 
+    setFocusProxy(cbxVerhalten); // focusing the frame starts at its first control
     QWidget* previous = cbxVerhalten;
     for (QWidget* next : std::initializer_list<QWidget*>{cbxMitarbeit, FCounters[0].Edit, FCounters[1].Edit,
                                                          FCounters[2].Edit, FCounters[3].Edit, FCounters[4].Edit,
