@@ -312,6 +312,17 @@ TEST_F(PupilMarksZeugnisdetails, WithoutAPupilEverythingIsEmptyAndDisabled) {
     EXPECT_EQ(Box("cbxVerhalten")->count(), 1);
 }
 
+TEST_F(PupilMarksZeugnisdetails, FitsTheNarrowColumnItIsShownIn) {
+    Frame->SetSchueler(Anna);
+    EXPECT_LE(Frame->minimumSizeHint().width(), 201); // the column its hosts give it
+    Frame->resize(201, 400);
+    Frame->show();
+    QApplication::processEvents();
+    for (QLabel* label : Frame->findChildren<QLabel*>()) {
+        EXPECT_GE(label->width(), label->minimumSizeHint().width()) << label->text().toStdString();
+    }
+}
+
 TEST_F(PupilMarksZeugnisdetails, TabGoesTopToBottomAndTheBoxWorksFromTheKeyboard) {
     ShowActive();
     Frame->SetSchueler(Anna);
