@@ -135,6 +135,15 @@ Qt::ItemFlags TDataSourceModel::flags(const QModelIndex& index) const {
     return flags;
 }
 
+bool TDataSourceModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role) {
+    if (orientation != Qt::Horizontal || section < 0 || section >= static_cast<int>(FColumns.size()) ||
+        (role != Qt::DisplayRole && role != Qt::EditRole)) {
+        return false;
+    }
+    FColumns[static_cast<std::size_t>(section)]->SetCaption(value.toString()); // the column tells the model
+    return true;
+}
+
 QVariant TDataSourceModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= static_cast<int>(FColumns.size())) {
         return QAbstractTableModel::headerData(section, orientation, role);

@@ -284,6 +284,10 @@ QVariant TGridProxyModel::headerData(int section, Qt::Orientation orientation, i
     return FSource.headerData(section, orientation, role);
 }
 
+bool TGridProxyModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role) {
+    return FSource.setHeaderData(section, orientation, value, role); // the columns are the source's
+}
+
 void TGridProxyModel::SourceAboutToBeReset() {
     beginResetModel();
 }

@@ -119,20 +119,20 @@ int TGridSorter::CompareKeys(const TKey& a, const TKey& b) {
 
 TGridSorter::TGridSorter(const TDataSourceModel& source, std::vector<TKeySpec> keys) : FCount(source.RecordCount()) {
     FColumns.reserve(keys.size());
-    for (const TKeySpec& spec : keys) {
+    for (const TKeySpec& key : keys) {
         TColumnKeys& column = FColumns.emplace_back();
-        column.Spec = spec;
+        column.Spec = key;
         column.Values.reserve(static_cast<std::size_t>(FCount));
         for (int record = 0; record < FCount; ++record) {
-            column.Values.push_back(source.Value(record, spec.Column->ID()));
+            column.Values.push_back(source.Value(record, key.Column->ID()));
         }
-        if (!spec.Column->Compare()) {
+        if (!key.Column->Compare()) {
             column.Keys.reserve(column.Values.size());
             for (const TCellValue& value : column.Values) {
-                column.Keys.push_back(MakeKey(value, *spec.Column));
+                column.Keys.push_back(MakeKey(value, *key.Column));
             }
         }
-        if (spec.Group) {
+        if (key.Group) {
             column.Identity.reserve(column.Values.size());
             column.CaseKeys.reserve(column.Values.size());
             for (const TCellValue& value : column.Values) {

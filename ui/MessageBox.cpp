@@ -19,19 +19,19 @@ QString TMessageBoxSpec::Format(const QStringList& arguments) const {
     return result;
 }
 
-QMessageBox::StandardButton TMessageBox::Show(const TMessageBoxSpec& spec, const QStringList& arguments) {
-    const QString text = spec.Format(arguments);
+QMessageBox::StandardButton TMessageBox::Show(const TMessageBoxSpec& prepared, const QStringList& arguments) {
+    const QString text = prepared.Format(arguments);
     if (TMessageBoxRecorder* recorder = TMessageBoxRecorder::Active()) {
-        return recorder->Record({spec.Caption, text, spec.Icon, spec.Buttons, spec.DefaultButton});
+        return recorder->Record({prepared.Caption, text, prepared.Icon, prepared.Buttons, prepared.DefaultButton});
     }
-    if (spec.Beep) {
+    if (prepared.Beep) {
         QApplication::beep();
     }
-    QMessageBox box(spec.Icon, spec.Caption, text, spec.Buttons, QApplication::activeWindow());
-    if (spec.DefaultButton != QMessageBox::NoButton) {
-        box.setDefaultButton(spec.DefaultButton);
+    QMessageBox box(prepared.Icon, prepared.Caption, text, prepared.Buttons, QApplication::activeWindow());
+    if (prepared.DefaultButton != QMessageBox::NoButton) {
+        box.setDefaultButton(prepared.DefaultButton);
     }
-    if (spec.Buttons.testFlag(QMessageBox::Cancel)) {
+    if (prepared.Buttons.testFlag(QMessageBox::Cancel)) {
         box.setEscapeButton(QMessageBox::Cancel);
     }
     box.setWindowModality(Qt::ApplicationModal);

@@ -24,7 +24,7 @@ struct TMessageBoxSpec {
 // when it has one.
 class TMessageBox {
 public:
-    static QMessageBox::StandardButton Show(const TMessageBoxSpec& spec, const QStringList& arguments = {});
+    static QMessageBox::StandardButton Show(const TMessageBoxSpec& prepared, const QStringList& arguments = {});
 
     // The box for an error that escaped a command: the message, caption "Notaro", error icon, OK.
     static void ShowError(const QString& message);

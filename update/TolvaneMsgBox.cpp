@@ -76,13 +76,13 @@ TTolvaneMsgBox::TResult TTolvaneMsgBox::Execute(const QStringList& arguments) co
     const std::size_t defaultIndex =
         DefaultButton >= 1 && static_cast<std::size_t>(DefaultButton) <= buttons.size() ? DefaultButton - 1 : 0;
 
-    TMessageBoxSpec spec;
-    spec.Caption = Caption;
-    spec.Icon = IconOf(Icon);
-    spec.Buttons = set;
-    spec.DefaultButton = buttons[defaultIndex];
-    spec.Text = UnifyLineBreaks(Text);
-    const QMessageBox::StandardButton pressed = TMessageBox::Show(spec, arguments);
+    TMessageBoxSpec box;
+    box.Caption = Caption;
+    box.Icon = IconOf(Icon);
+    box.Buttons = set;
+    box.DefaultButton = buttons[defaultIndex];
+    box.Text = UnifyLineBreaks(Text);
+    const QMessageBox::StandardButton pressed = TMessageBox::Show(box, arguments);
     // Anything but one of the box's own result buttons closed it: Escape, the window's close button, help.
     if (pressed == QMessageBox::Help || !set.testFlag(pressed)) {
         return TResult::Cancel;

@@ -180,4 +180,16 @@ TEST(GridView, VisibleColumnsAndRowsAreWhatTheScreenShows) {
                                               "1:1:10/Bernd"}));
 }
 
+TEST(GridView, CaptionsSetThroughTheViewsModelReachTheColumns) {
+    // Translation sets the captions of every item view through its model's header data.
+    TNotaroGrid grid;
+    grid.AddColumn({.ObjectName = QStringLiteral("colA"), .Caption = QStringLiteral("Vorname")});
+    grid.AddColumn({.ObjectName = QStringLiteral("colB"), .Caption = QStringLiteral("Klasse")});
+    QAbstractItemModel* model = grid.View()->model();
+    EXPECT_TRUE(model->setHeaderData(1, Qt::Horizontal, QStringLiteral("Class"), Qt::DisplayRole));
+    EXPECT_EQ(grid.Column(1).Caption(), QStringLiteral("Class"));
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Class"));
+    EXPECT_FALSE(model->setHeaderData(5, Qt::Horizontal, QStringLiteral("x"), Qt::DisplayRole));
+}
+
 } // namespace

@@ -73,17 +73,17 @@ TEST(BusyCursor, NestsAndRestoresOnlyAtTheOutermostEnd) {
 }
 
 TEST(MessageBox, FillsPlaceholdersInOrderAndRecordsForTests) {
-    const TMessageBoxSpec spec{QStringLiteral("Bestätigen"), QMessageBox::Question,
+    const TMessageBoxSpec box{QStringLiteral("Bestätigen"), QMessageBox::Question,
                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes,
                                QStringLiteral("Änderungen in Datei \"%s\" speichern? (%d)")};
-    EXPECT_EQ(spec.Format({QStringLiteral("/a/b.ntz"), QStringLiteral("3")}),
+    EXPECT_EQ(box.Format({QStringLiteral("/a/b.ntz"), QStringLiteral("3")}),
               QStringLiteral("Änderungen in Datei \"/a/b.ntz\" speichern? (3)"));
-    EXPECT_EQ(spec.Format({}), spec.Text) << "missing arguments leave the placeholders";
+    EXPECT_EQ(box.Format({}), box.Text) << "missing arguments leave the placeholders";
 
     TMessageBoxRecorder recorder;
     recorder.Answer(QMessageBox::No);
-    EXPECT_EQ(TMessageBox::Show(spec, {QStringLiteral("x")}), QMessageBox::No);
-    EXPECT_EQ(TMessageBox::Show(spec, {QStringLiteral("y")}), QMessageBox::Yes) << "the default button";
+    EXPECT_EQ(TMessageBox::Show(box, {QStringLiteral("x")}), QMessageBox::No);
+    EXPECT_EQ(TMessageBox::Show(box, {QStringLiteral("y")}), QMessageBox::Yes) << "the default button";
     TMessageBox::ShowError(QStringLiteral("Stream-Lesefehler"));
     ASSERT_EQ(recorder.Shown().size(), 3U);
     EXPECT_EQ(recorder.Shown()[1].Text, QStringLiteral("Änderungen in Datei \"y\" speichern? (%d)"));

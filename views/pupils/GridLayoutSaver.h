@@ -4,11 +4,10 @@
 
 class TNotaroGrid;
 
-// Keeps the layout of one grid (column widths, order, sorting, grouping and, where the user may hide columns,
-// visibility) in a section of the settings storage: the frame that owns the grid loads it once the columns are
-// declared and saves it when it goes away. Several grids may share a section, since each writes only the
-// values of its own columns. A storage that cannot be read or written is reported in the default error box;
-// the grid then keeps its declared layout. Without a settings storage nothing is loaded or saved.
+// Keeps the layout of a frame's grid (widths, column order, sorting, grouping, visibility the user may
+// change) in one section of the settings storage, as a property saver does for other components: Load once the
+// columns are declared and before the frame's own set-up, Save when the frame goes away. A failure to read or
+// write is shown in the default error box and stops nothing; without a settings storage nothing happens.
 class TGridLayoutSaver {
 public:
     TGridLayoutSaver(TNotaroGrid& grid, QString section);

@@ -1,6 +1,5 @@
 #include "SchuelerView.h"
 
-#include "PendingEdits.h"
 #include "SchuelerAuswahlFrame.h"
 #include "SchuelerZeugnisdatenFrame.h"
 
@@ -65,13 +64,11 @@ void TSchuelerView::FormDestroy() {
     // Nothing may reach the frames while they let go of their sources.
     frmSchuelerAuswahl->Grid()->disconnect(this);
     FPageControl->disconnect(this);
-    CommitPendingEdits(this);
     frmSchuelerAuswahl->Done();
     frmSchuelerZeugnisdaten->Done();
 }
 
 void TSchuelerView::WriteBackPending() {
-    CommitPendingEdits(this);
     frmSchuelerZeugnisdaten->WriteBack();
 }
 
@@ -88,7 +85,7 @@ void TSchuelerView::SchuelerChosen() {
 }
 
 void TSchuelerView::PageControlChange() {
-    CommitPendingEdits(this);
+    frmSchuelerZeugnisdaten->CommitEdit();
     // The list catches up with the pupil the report card went on to, also inside a closed group.
     frmSchuelerAuswahl->FocusSchueler(frmSchuelerZeugnisdaten->Schueler());
     if (FPageControl->currentWidget() == tshAuswahl) {

@@ -1,6 +1,5 @@
 #include "SchuelerZeugnisdatenFrame.h"
 
-#include "PendingEdits.h"
 #include "SchuelerBemerkungenFrame.h"
 #include "SchuelerLeistungenFrame.h"
 #include "SchuelerZeugnisdetailsFrame.h"
@@ -188,17 +187,15 @@ void TSchuelerZeugnisdatenFrame::SetSchueler(TSchueler* schueler) {
     if (schueler == nullptr) {
         return;
     }
-    // The teacher going through a class course by course keeps the cell: the same column, and the course of
-    // the same name when the next pupil has one.
+    // The teacher going through a class subject by subject stays on the course of the same name, when the
+    // next pupil has one; the marks frame keeps the column.
     TNotaroGrid* marks = frmSchuelerLeistungen->Grid();
-    const int column = marks->FocusedColumn();
     const int row = marks->FocusedRecordIndex();
     std::string kurs;
     if (FSchueler != nullptr && row >= 0 && row < FSchueler->Kurse.Count()) {
         kurs = FSchueler->Kurse.Items(row)->Name.str();
     }
 
-    CommitPendingEdits(this);
     FSchueler = schueler;
     frmSchuelerLeistungen->SetSchueler(schueler);
     frmSchuelerBemerkungen->SetSchueler(schueler);
@@ -212,20 +209,21 @@ void TSchuelerZeugnisdatenFrame::SetSchueler(TSchueler* schueler) {
         SetWeitereDatenShown(!(schueler->Gruppe == 1 && !NotaroDatei->WeitereDatenGruppe1));
     }
 
-    if (column >= 0) {
-        const int same = kurs.empty() ? -1 : IndexOfKurs(*schueler, kurs);
-        marks->SetFocusedRecordIndex(same >= 0 ? same : 0);
-        marks->SetFocusedColumn(column);
+    if (const int same = kurs.empty() ? -1 : IndexOfKurs(*schueler, kurs); same > 0) {
+        marks->SetFocusedRecordIndex(same);
     }
 }
 
 void TSchuelerZeugnisdatenFrame::WriteBack() {
-    CommitPendingEdits(this);
+    frmSchuelerLeistungen->CommitEdit();
     frmSchuelerZeugnisdetails->WriteBack();
 }
 
+void TSchuelerZeugnisdatenFrame::CommitEdit() {
+    frmSchuelerLeistungen->CommitEdit();
+}
+
 void TSchuelerZeugnisdatenFrame::Done() {
-    CommitPendingEdits(this);
     frmSchuelerLeistungen->Done();
     frmSchuelerBemerkungen->Done();
     frmSchuelerZeugnisdetails->Done();
@@ -254,7 +252,7 @@ void TSchuelerZeugnisdatenFrame::SwitchPage(int step) {
     const int count = FPageControl->count();
     for (int index = FPageControl->currentIndex() + step; index >= 0 && index < count; index += step) {
         if (FPageControl->isTabVisible(index)) {
-            CommitPendingEdits(this);
+            frmSchuelerLeistungen->CommitEdit();
             FPageControl->setCurrentIndex(index);
             FocusActivePage();
             return;
@@ -303,6 +301,6 @@ void TSchuelerZeugnisdatenFrame::btnLastClick() {
 }
 
 void TSchuelerZeugnisdatenFrame::btnExcelExportClick() {
-    CommitPendingEdits(this);
+    frmSchuelerLeistungen->CommitEdit();
     ExportGrid(*frmSchuelerLeistungen->Grid(), false);
 }

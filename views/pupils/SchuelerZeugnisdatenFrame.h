@@ -24,8 +24,10 @@ public:
     void Init();
     // Shows `schueler`; the details of the pupil shown so far are stored first.
     void SetSchueler(TSchueler* schueler);
-    // Stores what is pending: an open cell edit and the details.
+    // Stores what is pending: an edit still open in the marks grid, and the details.
     void WriteBack();
+    // Stores an edit still open in the marks grid.
+    void CommitEdit();
     void Done();
 
     TSchueler* Schueler() const { return FSchueler; }

@@ -1,0 +1,81 @@
+#include "KursDataSource.h"
+
+#include "grid/MarkCells.h"
+#include "model/NotaroDatei.h"
+#include "persistence/Errors.h"
+#include "ui/AnsiText.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <optional>
+
+namespace {
+bool IsMark(int column) {
+    return column >= TKursDataSource::Note1 && column <= TKursDataSource::Endnote2;
+}
+} // namespace
+
+TKursDataSource::TKursDataSource(TKursListe& kurse, const TSchueler& schueler) : FKurse(kurse), FSchueler(schueler) {}
+
+int TKursDataSource::GetRecordCount() const {
+    return FKurse.Count();
+}
+
+TCellValue TKursDataSource::GetValue(int record, int column) const {
+    const TKurs& kurs = *FKurse.Items(record);
+    if (IsMark(column)) {
+        return TMarkCells::Shown(NotaroDatei->Noten, kurs.NoteAt(column - Note1));
+    }
+    switch (column) {
+    case Name:
+        return TCellValue::Text(kurs.Name);
+    case Position:
+        return TCellValue::Integer(kurs.Position);
+    case Unterrichtsart:
+        return TCellValue::Text(kurs.Unterrichtsart);
+    case Fachstatus:
+        return TCellValue::Text(kurs.Fachstatus);
+    case Schwerpunkt:
+        return TCellValue::Text(kurs.Schwerpunkt);
+    case Merkmal:
+        return TCellValue::Text(kurs.Merkmal);
+    case Tutor:
+        return TCellValue::Text(kurs.Tutor);
+    case Fachlehrer:
+        return TCellValue::Text(kurs.Fachlehrer);
+    default:
+        return {};
+    }
+}
+
+void TKursDataSource::SetValue(int record, int column, const TCellValue& value) {
+    TKurs& kurs = *FKurse.Items(record);
+    if (IsMark(column)) {
+        const TKlasse* klasse = TMarkCells::KlasseOf(NotaroDatei->Klassen, FSchueler);
+        const std::int32_t id = TMarkCells::Entered(NotaroDatei->Noten, klasse, value);
+        if (id == -1 && !value.ToText().empty()) {
+            throw EConvertError(QStringLiteral("„%1“ ist keine Note, die dieser Schüler bekommen kann. Die Note "
+                                               "bleibt, wie sie war.")
+                                    .arg(AnsiToQString(value.ToText()))
+                                    .toStdString());
+        }
+        kurs.NoteAt(column - Note1) = id;
+    } else if (column == Position) {
+        if (value.IsNull()) {
+            kurs.Position = -1;
+        } else if (const std::optional<std::int64_t> number = value.ToInteger()) {
+            kurs.Position = static_cast<std::int32_t>(
+                std::clamp<std::int64_t>(*number, std::numeric_limits<std::int32_t>::min(), MaxPosition));
+        } else {
+            return; // not a number: nothing to store
+        }
+    } else if (column == Merkmal) {
+        kurs.Merkmal = value.ToText();
+    } else {
+        return; // not editable here
+    }
+    NotaroDatei->Geaendert = true;
+}

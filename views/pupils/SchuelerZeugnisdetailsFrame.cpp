@@ -1,0 +1,228 @@
+#include "SchuelerZeugnisdetailsFrame.h"
+
+#include "MarkComboBox.h"
+#include "WrappingCheckBox.h"
+
+#include "grid/MarkCells.h"
+#include "model/NotaroDatei.h"
+#include "ui/Translation.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <initializer_list>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kEditWidth = 54;
+
+QLabel* MakeLabel(const char* name, const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
+} // namespace
+
+TSchuelerZeugnisdetailsFrame::TSchuelerZeugnisdetailsFrame(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmSchuelerZeugnisdetails"));
+    BuildControls();
+    Init();
+}
+
+TSchuelerZeugnisdetailsFrame::~TSchuelerZeugnisdetailsFrame() {
+    if (Pending()) {
+        WriteBack();
+    }
+}
+
+void TSchuelerZeugnisdetailsFrame::BuildControls() {
+    // The marks take what room the column has beside their short labels; the counters are narrow beside their
+    // long ones, so that "davon unentschuldigt" fits the frame's narrow column.
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 6, 4, 6);
+    layout->setSpacing(6);
+    auto* marks = new QGridLayout;
+    marks->setHorizontalSpacing(6);
+    marks->setVerticalSpacing(6);
+    marks->setColumnStretch(1, 1);
+    layout->addLayout(marks);
+    auto* counts = new QGridLayout;
+    counts->setHorizontalSpacing(4);
+    counts->setVerticalSpacing(6);
+    counts->setColumnStretch(0, 1);
+    layout->addLayout(counts);
+
+    const auto addMark = [&](int row, QLabel*& label, const char* labelName, const QString& text, const char* name) {
+        auto* box = new TMarkComboBox(this);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setMinimumWidth(kEditWidth);
+        label = MakeLabel(labelName, text, this);
+        label->setBuddy(box);
+        marks->addWidget(label, row, 0);
+        marks->addWidget(box, row, 1);
+        connect(box, &QComboBox::currentIndexChanged, this,
+                [this, box] { UserChanged(box == cbxVerhalten ? FVerhaltenChanged : FMitarbeitChanged); });
+        return box;
+    };
+    cbxVerhalten = addMark(0, lblVerhalten, "lblVerhalten", N_("Verhalten"), "cbxVerhalten");
+    cbxMitarbeit = addMark(1, lblMitarbeit, "lblMitarbeit", N_("Mitarbeit"), "cbxMitarbeit");
+
+    const struct {
+        const char* LabelName;
+        QString Text;
+        const char* Name;
+        std::int32_t TSchueler::*Field;
+    } counters[] = {
+        {"lblUnterrichtstage", N_("Unterrichtstage"), "edtUnterrichtstage", &TSchueler::Unterrichtstage},
+        {"lblVersaeumnisse", N_("Versäumnisse"), "edtVersaeumnisse", &TSchueler::Versaeumnisse},
+        {"lblFehltage", N_("Fehltage"), "edtFehltage", &TSchueler::Fehltage},
+        {"lblFehltageU", N_("davon unentschuldigt"), "edtFehltageU", &TSchueler::FehltageU},
+        {"lblFehlstunden", N_("Fehlstunden"), "edtFehlstunden", &TSchueler::Fehlstunden},
+        {"lblFehlstundenU", N_("davon unentschuldigt"), "edtFehlstundenU", &TSchueler::FehlstundenU},
+    };
+    for (std::size_t i = 0; i < FCounters.size(); ++i) {
+        auto* edit = new QSpinBox(this);
+        edit->setObjectName(QString::fromLatin1(counters[i].Name));
+        edit->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+        edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        edit->setFixedWidth(kEditWidth);
+        QLabel* label = MakeLabel(counters[i].LabelName, counters[i].Text, this);
+        label->setBuddy(edit);
+        const int row = static_cast<int>(i);
+        counts->addWidget(label, row, 0);
+        counts->addWidget(edit, row, 1);
+        connect(edit, &QSpinBox::valueChanged, this, [this] { UserChanged(FZaehlerChanged); });
+        FCounters[i] = {label, edit, counters[i].Field};
+    }
+
+    cbxNurVerhaltenMitarbeit = new TWrappingCheckBox(N_("Keine Unterrichtstage, Versäumnisse, Fehltage usw."), this);
+    cbxNurVerhaltenMitarbeit->setObjectName(QStringLiteral("cbxNurVerhaltenMitarbeit"));
+    layout->addWidget(cbxNurVerhaltenMitarbeit);
+    layout->addStretch(1);
+    connect(cbxNurVerhaltenMitarbeit, &QCheckBox::toggled, this,
+            &TSchuelerZeugnisdetailsFrame::NurVerhaltenMitarbeitToggled);
+
+    setFocusProxy(cbxVerhalten); // focusing the frame starts at its first control
+    QWidget* previous = cbxVerhalten;
+    for (QWidget* next : std::initializer_list<QWidget*>{cbxMitarbeit, FCounters[0].Edit, FCounters[1].Edit,
+                                                         FCounters[2].Edit, FCounters[3].Edit, FCounters[4].Edit,
+                                                         FCounters[5].Edit, cbxNurVerhaltenMitarbeit}) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
+}
+
+void TSchuelerZeugnisdetailsFrame::Init() {
+    FSchueler = nullptr;
+    FVerhaltenChanged = FMitarbeitChanged = FZaehlerChanged = false;
+    Fill();
+}
+
+void TSchuelerZeugnisdetailsFrame::SetSchueler(TSchueler* schueler) {
+    if (schueler == FSchueler) {
+        return;
+    }
+    WriteBack();
+    FSchueler = schueler;
+    Fill();
+}
+
+void TSchuelerZeugnisdetailsFrame::Fill() {
+    ++FFilling;
+    const bool shown = FSchueler != nullptr;
+    std::vector<TGridPickItem> marks;
+    if (shown) {
+        marks = TMarkCells::PickItems(NotaroDatei->Noten, TMarkCells::KlasseOf(NotaroDatei->Klassen, *FSchueler));
+    }
+    cbxVerhalten->SetMarks(marks);
+    cbxMitarbeit->SetMarks(marks);
+    if (shown) {
+        cbxVerhalten->SelectText(TMarkCells::Shown(NotaroDatei->Noten, FSchueler->Verhalten).TextValue());
+        cbxMitarbeit->SelectText(TMarkCells::Shown(NotaroDatei->Noten, FSchueler->Mitarbeit).TextValue());
+    }
+    const bool none = !shown || FSchueler->Unterrichtstage == -1;
+    cbxNurVerhaltenMitarbeit->setChecked(shown && none);
+    ShowCounters(none, false);
+    // Without a pupil there is nothing to enter anything for.
+    for (QWidget* control : std::initializer_list<QWidget*>{lblVerhalten, cbxVerhalten, lblMitarbeit, cbxMitarbeit,
+                                                            cbxNurVerhaltenMitarbeit}) {
+        control->setEnabled(shown);
+    }
+    FVerhaltenChanged = FMitarbeitChanged = FZaehlerChanged = false;
+    --FFilling;
+}
+
+// Sets the six counters: to 0 and disabled for a pupil without teaching days, else to the pupil's values
+// (with -1 as 0 when `storedNoneAsZero`) and enabled.
+void TSchuelerZeugnisdetailsFrame::ShowCounters(bool none, bool storedNoneAsZero) {
+    for (const TCounter& counter : FCounters) {
+        int value = 0;
+        if (!none && FSchueler != nullptr) {
+            value = FSchueler->*counter.Field;
+            if (storedNoneAsZero && value == -1) {
+                value = 0;
+            }
+        }
+        counter.Edit->setValue(value);
+    }
+    SetCountersEnabled(!none && FSchueler != nullptr);
+}
+
+void TSchuelerZeugnisdetailsFrame::SetCountersEnabled(bool enabled) {
+    for (const TCounter& counter : FCounters) {
+        counter.Edit->setEnabled(enabled);
+        counter.Label->setEnabled(enabled);
+    }
+}
+
+void TSchuelerZeugnisdetailsFrame::NurVerhaltenMitarbeitToggled(bool checked) {
+    if (FFilling > 0 || FSchueler == nullptr) {
+        return;
+    }
+    ShowCounters(checked, true);
+    // The box decides what WriteBack stores even when no counter showed another number.
+    UserChanged(FZaehlerChanged);
+}
+
+void TSchuelerZeugnisdetailsFrame::UserChanged(bool& changed) {
+    if (FFilling > 0 || FSchueler == nullptr) {
+        return;
+    }
+    changed = true;
+    NotaroDatei->Geaendert = true;
+}
+
+void TSchuelerZeugnisdetailsFrame::WriteBack() {
+    if (FSchueler == nullptr) {
+        return;
+    }
+    const TKlasse* klasse = TMarkCells::KlasseOf(NotaroDatei->Klassen, *FSchueler);
+    const auto entered = [&](const TMarkComboBox& box) {
+        const std::string text = box.SelectedText();
+        return text.empty() ? -1 : TMarkCells::Entered(NotaroDatei->Noten, klasse, TCellValue::Text(text));
+    };
+    if (FVerhaltenChanged) {
+        FSchueler->Verhalten = entered(*cbxVerhalten);
+    }
+    if (FMitarbeitChanged) {
+        FSchueler->Mitarbeit = entered(*cbxMitarbeit);
+    }
+    if (FZaehlerChanged) {
+        const bool none = cbxNurVerhaltenMitarbeit->isChecked();
+        for (const TCounter& counter : FCounters) {
+            counter.Edit->interpretText(); // a number still being typed counts
+            FSchueler->*counter.Field = none ? -1 : counter.Edit->value();
+        }
+    }
+    FVerhaltenChanged = FMitarbeitChanged = FZaehlerChanged = false;
+}
+
+void TSchuelerZeugnisdetailsFrame::Done() {
+    WriteBack();
+}
