@@ -15,6 +15,7 @@
 #include "ui/PropertySaver.h"
 #include "ui/StorageModule.h"
 #include "ui/Translation.h"
+#include "views/pupils/SchuelerView.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -323,6 +324,10 @@ bool TMainForm::ShowWelcomeView() {
     return ShowViewOnce(FWelcomeView);
 }
 
+bool TMainForm::ShowSchuelerView() {
+    return ShowViewOnce(FSchuelerView);
+}
+
 void TMainForm::RefreshDisplay() {
     if (FWelcomeView) {
         FWelcomeView->RefreshDateiInfo();
@@ -332,6 +337,10 @@ void TMainForm::RefreshDisplay() {
 
 TWelcomeView* TMainForm::WelcomeView() const {
     return FWelcomeView;
+}
+
+TSchuelerView* TMainForm::SchuelerView() const {
+    return FSchuelerView;
 }
 
 QString TMainForm::KeptLastFile() {
@@ -514,10 +523,12 @@ void TMainForm::cmdUmgebungBeendenClick() {
     close();
 }
 
-// The classes, pupils and subjects views plug in here.
+// The classes and subjects views plug in here.
 void TMainForm::cmdAnsichtKlassenClick() {}
 
-void TMainForm::cmdAnsichtSchuelerClick() {}
+void TMainForm::cmdAnsichtSchuelerClick() {
+    ShowSchuelerView();
+}
 
 void TMainForm::cmdAnsichtFaecherClick() {}
 

@@ -15,6 +15,7 @@ class QFrame;
 class QLabel;
 class QToolBar;
 class TPropertySaver;
+class TSchuelerView;
 class TWelcomeView;
 
 // The program's only top-level window: menu bar, toolbar, a status bar with the open file's full path and a
@@ -40,6 +41,8 @@ public:
     // Closes and frees the current view; with `ask`, false when it refuses.
     bool CloseView(bool ask);
     bool ShowWelcomeView();
+    // F9: the pupils view, unless it is shown already.
+    bool ShowSchuelerView();
     // Refreshes the welcome view when it is shown and puts the document's file name into the status bar.
     void RefreshDisplay();
 
@@ -55,6 +58,7 @@ public:
 
     TView* CurrentView() const { return FCurrentView; }
     TWelcomeView* WelcomeView() const;
+    TSchuelerView* SchuelerView() const;
     QString StatusText() const;
     QString OpenDialogFolder() const { return FOpenDialogInitialDir; }
 
@@ -142,4 +146,5 @@ private:
 
     QPointer<TView> FCurrentView;
     QPointer<TWelcomeView> FWelcomeView;
+    QPointer<TSchuelerView> FSchuelerView;
 };

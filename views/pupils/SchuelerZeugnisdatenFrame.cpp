@@ -61,8 +61,12 @@ QToolButton* MakeNavigationButton(const QString& name, TNavigation kind, const Q
     button->setAutoRaise(true);
     button->setIcon(NavigationIcon(kind, parent->palette().color(QPalette::WindowText)));
     button->setIconSize(QSize(16, 16));
-    button->setShortcut(keys);
     button->setToolTip(hint + QStringLiteral(" (") + keys.toString(QKeySequence::NativeText) + u')');
+    // A shortcut of its own rather than the button's, which would click only after showing the button pressed:
+    // going through a class pupil by pupil must not wait for that.
+    auto* shortcut = new QShortcut(keys, parent);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, button, &QToolButton::click);
     return button;
 }
 

@@ -50,6 +50,20 @@ inline TSchueler* AddSchueler(std::int32_t id, std::string_view vorname, std::st
     return NotaroDatei->Schueler.Add(std::move(schueler));
 }
 
+inline TNote* AddNote(std::int32_t id, std::string_view text, std::int32_t typ = 0) {
+    auto note = std::make_unique<TNote>();
+    note->ID = id;
+    note->Text = Ansi(text);
+    note->Typ = typ;
+    return NotaroDatei->Noten.Add(std::move(note));
+}
+
+inline TKurs* AddKurs(TSchueler& schueler, std::string_view name) {
+    auto kurs = std::make_unique<TKurs>();
+    kurs->Name = Ansi(name);
+    return schueler.Kurse.Add(std::move(kurs));
+}
+
 inline TBemerkung* AddBemerkung(TZeugnisbemerkungen& list, std::int32_t position, std::string_view merkmal,
                                 std::string_view text, std::string_view kuerzel = {}) {
     auto bemerkung = std::make_unique<TBemerkung>();
