@@ -261,8 +261,8 @@ TEST_F(MainForm, ViewSwitching) {
     EXPECT_NE(form.WelcomeView(), nullptr);
     EXPECT_EQ(StatusLabel(form), Q(fileName));
 
-    // The view commands do nothing until their views exist.
-    for (const char* command : {"cmdAnsichtKlassen", "cmdAnsichtSchueler", "cmdAnsichtFaecher"}) {
+    // The classes and subjects commands do nothing until their views exist; the pupils view has its own tests.
+    for (const char* command : {"cmdAnsichtKlassen", "cmdAnsichtFaecher"}) {
         form.findChild<QAction*>(QString::fromLatin1(command))->trigger();
         EXPECT_EQ(form.CurrentView(), form.WelcomeView());
     }

@@ -108,6 +108,7 @@ TEST_F(PupilsTypicalUse, AMarkTypedInThePupilsViewIsSavedWithF2) {
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(form.CurrentView(), view);
     EXPECT_EQ(form.WelcomeView(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), view->AuswahlFrame()->Grid()->View()) << "the list takes the keyboard";
 
     // A double click on Ben's row opens his report card, with the marks ready for the keyboard.
     TNotaroGrid& list = *view->AuswahlFrame()->Grid();

@@ -12,7 +12,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -22,36 +21,16 @@ TAssignZeugnisbemerkungenDlg::THook& Hook() {
 }
 } // namespace
 
-TAssignZeugnisbemerkungenDlg::TAssignZeugnisbemerkungenDlg(QWidget* parent) : QDialog(parent) {
+TAssignZeugnisbemerkungenDlg::TAssignZeugnisbemerkungenDlg(QWidget* parent) : TCentredDialog(parent) {
     setObjectName(QStringLiteral("AssignZeugnisbemerkungenDlg"));
     setWindowTitle(N_("Zeugnisbemerkung einfügen"));
-    setModal(true);
 
     lblHinweis = new QLabel(N_("Markieren Sie die gewünschte Bemerkung und bestätigen Sie mit OK."), this);
     lblHinweis->setObjectName(QStringLiteral("lblHinweis"));
 
     grdBemerkungenView = new TNotaroGrid(this);
     grdBemerkungenView->setObjectName(QStringLiteral("grdBemerkungenView"));
-    grdBemerkungenView->AddColumn({.ObjectName = QStringLiteral("grdBemerkungenKuerzel"),
-                                   .Caption = N_("Kürzel"),
-                                   .Groupable = false,
-                                   .Width = 60});
-    grdBemerkungenView->AddColumn({.ObjectName = QStringLiteral("grdBemerkungenPosition"),
-                                   .Caption = N_("Position"),
-                                   .Groupable = false,
-                                   .Width = 50,
-                                   .CellAlignment = Qt::AlignCenter,
-                                   .HeaderAlignment = Qt::AlignCenter});
-    grdBemerkungenView->AddColumn({.ObjectName = QStringLiteral("grdBemerkungenMerkmal"),
-                                   .Caption = N_("Merkmal"),
-                                   .Groupable = false,
-                                   .Width = 50});
-    grdBemerkungenView->AddColumn({.ObjectName = QStringLiteral("grdBemerkungenText"),
-                                   .Caption = N_("Text"),
-                                   .Editor = TGridEditorKind::Memo,
-                                   .Groupable = false,
-                                   .Width = 340});
-    grdBemerkungenView->SetGroupByBoxVisible(false);
+    TBemerkungenDataSource::DeclareColumns(*grdBemerkungenView, TBemerkungenDataSource::TSpalten::Katalog);
     grdBemerkungenView->View()->installEventFilter(this);
 
     btnOK = new QPushButton(N_("OK"), this);
@@ -113,16 +92,7 @@ bool TAssignZeugnisbemerkungenDlg::eventFilter(QObject* watched, QEvent* event) 
             return true;
         }
     }
-    return QDialog::eventFilter(watched, event);
-}
-
-void TAssignZeugnisbemerkungenDlg::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    const QWidget* anchor = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
-    QScreen* screen = anchor != nullptr ? anchor->screen() : QApplication::primaryScreen();
-    if (screen != nullptr) {
-        move(screen->availableGeometry().center() - rect().center());
-    }
+    return TCentredDialog::eventFilter(watched, event);
 }
 
 int TAssignZeugnisbemerkungenDlg::SelectZeugnisbemerkung(QWidget* parent) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "CentredDialog.h"
 
 #include <functional>
 #include <memory>
@@ -12,7 +12,7 @@ class TNotaroGrid;
 
 // Lets the teacher pick one entry of the document's remark catalogue as the template of a remark. OK can be
 // chosen only while an entry is focused; a double click or Enter on an entry chooses it.
-class TAssignZeugnisbemerkungenDlg : public QDialog {
+class TAssignZeugnisbemerkungenDlg : public TCentredDialog {
     Q_OBJECT
 
 public:
@@ -34,7 +34,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void UpdateOK();

@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -59,10 +58,9 @@ std::optional<AnsiString> Stored(const QString& text, QString* offending) {
 
 } // namespace
 
-TBemerkungDlg::TBemerkungDlg(QWidget* parent) : QDialog(parent), FShownBytes(std::make_unique<AnsiString>()) {
+TBemerkungDlg::TBemerkungDlg(QWidget* parent) : TCentredDialog(parent), FShownBytes(std::make_unique<AnsiString>()) {
     setObjectName(QStringLiteral("BemerkungDlg"));
     setWindowTitle(N_("Zeugnisbemerkung"));
-    setModal(true);
 
     auto* group = new QGroupBox(this);
     group->setObjectName(QStringLiteral("GroupBox"));
@@ -221,16 +219,7 @@ bool TBemerkungDlg::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    return QDialog::eventFilter(watched, event);
-}
-
-void TBemerkungDlg::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    const QWidget* anchor = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
-    QScreen* screen = anchor != nullptr ? anchor->screen() : QApplication::primaryScreen();
-    if (screen != nullptr) {
-        move(screen->availableGeometry().center() - rect().center());
-    }
+    return TCentredDialog::eventFilter(watched, event);
 }
 
 bool TBemerkungDlg::EditBemerkung(QWidget* parent, std::int32_t& position, AnsiString& merkmal, AnsiString& text) {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "CentredDialog.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -18,7 +19,7 @@ class TAnsiTextEdit;
 // typed or taken over from the document's remark catalogue. It changes nothing by itself; EditBemerkung hands
 // the values back when the dialog was closed with OK. Characters the data file cannot hold are refused as they
 // are typed, with a short hint below the fields.
-class TBemerkungDlg : public QDialog {
+class TBemerkungDlg : public TCentredDialog {
     Q_OBJECT
 
 public:
@@ -49,7 +50,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void ShowHint(const QString& hint);

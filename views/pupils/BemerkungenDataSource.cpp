@@ -1,6 +1,8 @@
 #include "BemerkungenDataSource.h"
 
+#include "grid/NotaroGrid.h"
 #include "model/Bemerkung.h"
+#include "ui/Translation.h"
 
 TBemerkungenDataSource::TBemerkungenDataSource(const TZeugnisbemerkungen& bemerkungen, TSpalten spalten)
     : FBemerkungen(bemerkungen), FSpalten(spalten) {}
@@ -27,4 +29,33 @@ TCellValue TBemerkungenDataSource::GetValue(int record, int column) const {
     default:
         return {};
     }
+}
+
+void TBemerkungenDataSource::DeclareColumns(TNotaroGrid& grid, TSpalten spalten) {
+    const bool schueler = spalten == TSpalten::Schueler;
+    if (!schueler) {
+        grid.AddColumn({.ObjectName = QStringLiteral("grdBemerkungenKuerzel"),
+                        .Caption = N_("Kürzel"),
+                        .Groupable = false,
+                        .Width = 60});
+    }
+    grid.AddColumn({.ObjectName = QStringLiteral("grdBemerkungenPosition"),
+                    .Caption = N_("Position"),
+                    .Groupable = false,
+                    .Hideable = schueler,
+                    .Width = 50,
+                    .CellAlignment = Qt::AlignCenter,
+                    .HeaderAlignment = Qt::AlignCenter});
+    grid.AddColumn({.ObjectName = QStringLiteral("grdBemerkungenMerkmal"),
+                    .Caption = N_("Merkmal"),
+                    .Groupable = false,
+                    .Hideable = schueler,
+                    .Width = 50});
+    grid.AddColumn({.ObjectName = QStringLiteral("grdBemerkungenText"),
+                    .Caption = N_("Text"),
+                    .Editor = TGridEditorKind::Memo,
+                    .Groupable = false,
+                    .Hideable = schueler,
+                    .Width = schueler ? 265 : 340});
+    grid.SetGroupByBoxVisible(false);
 }

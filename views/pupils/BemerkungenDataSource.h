@@ -2,6 +2,7 @@
 
 #include "grid/GridDataSource.h"
 
+class TNotaroGrid;
 class TZeugnisbemerkungen;
 
 // A list of report-card remarks for a grid: the remarks of one pupil (Position, Merkmal, Text) or the document's
@@ -15,6 +16,10 @@ public:
     };
 
     TBemerkungenDataSource(const TZeugnisbemerkungen& bemerkungen, TSpalten spalten);
+
+    // Declares the columns of a grid that shows such a list, in the order of their IDs: read-only, sortable but
+    // not groupable, the text as a memo whose rows grow to fit. A pupil's columns may be hidden by the user.
+    static void DeclareColumns(TNotaroGrid& grid, TSpalten spalten);
 
     int GetRecordCount() const override;
     TCellValue GetValue(int record, int column) const override;

@@ -56,25 +56,7 @@ TSchuelerBemerkungenFrame::TSchuelerBemerkungenFrame(QWidget* parent) : QWidget(
 
     grdBemerkungenView = new TNotaroGrid(this);
     grdBemerkungenView->setObjectName(QStringLiteral("grdBemerkungenView"));
-    grdBemerkungenView->AddColumn({.ObjectName = QStringLiteral("grdBemerkungenPosition"),
-                                   .Caption = N_("Position"),
-                                   .Groupable = false,
-                                   .Hideable = true,
-                                   .Width = 50,
-                                   .CellAlignment = Qt::AlignCenter,
-                                   .HeaderAlignment = Qt::AlignCenter});
-    grdBemerkungenView->AddColumn({.ObjectName = QStringLiteral("grdBemerkungenMerkmal"),
-                                   .Caption = N_("Merkmal"),
-                                   .Groupable = false,
-                                   .Hideable = true,
-                                   .Width = 50});
-    grdBemerkungenView->AddColumn({.ObjectName = QStringLiteral("grdBemerkungenText"),
-                                   .Caption = N_("Text"),
-                                   .Editor = TGridEditorKind::Memo,
-                                   .Groupable = false,
-                                   .Hideable = true,
-                                   .Width = 265});
-    grdBemerkungenView->SetGroupByBoxVisible(false);
+    TBemerkungenDataSource::DeclareColumns(*grdBemerkungenView, TBemerkungenDataSource::TSpalten::Schueler);
     grdBemerkungenView->View()->installEventFilter(this);
 
     btnHinzufuegen = MakeButton(QStringLiteral("btnHinzufuegen"), N_("Hinzufügen"),

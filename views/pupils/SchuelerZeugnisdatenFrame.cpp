@@ -109,13 +109,13 @@ TSchuelerZeugnisdatenFrame::TSchuelerZeugnisdatenFrame(QWidget* parent) : QWidge
     btnExcelExport->setAutoRaise(true);
     btnExcelExport->setToolButtonStyle(Qt::ToolButtonTextOnly);
     btnExcelExport->setFocusPolicy(Qt::TabFocus);
-    btnFirst = MakeNavigationButton(QStringLiteral("btnFirst"), TNavigation::First, N_("Erster Schüler"),
+    btnFirst = MakeNavigationButton(QStringLiteral("btnFirst"), TNavigation::First, Translate("Erster Schüler"),
                                     QKeySequence(Qt::ALT | Qt::Key_Home), this);
-    btnPrior = MakeNavigationButton(QStringLiteral("btnPrior"), TNavigation::Prior, N_("Vorheriger Schüler"),
+    btnPrior = MakeNavigationButton(QStringLiteral("btnPrior"), TNavigation::Prior, Translate("Vorheriger Schüler"),
                                     QKeySequence(Qt::ALT | Qt::Key_Left), this);
-    btnNext = MakeNavigationButton(QStringLiteral("btnNext"), TNavigation::Next, N_("Nächster Schüler"),
+    btnNext = MakeNavigationButton(QStringLiteral("btnNext"), TNavigation::Next, Translate("Nächster Schüler"),
                                    QKeySequence(Qt::ALT | Qt::Key_Right), this);
-    btnLast = MakeNavigationButton(QStringLiteral("btnLast"), TNavigation::Last, N_("Letzter Schüler"),
+    btnLast = MakeNavigationButton(QStringLiteral("btnLast"), TNavigation::Last, Translate("Letzter Schüler"),
                                    QKeySequence(Qt::ALT | Qt::Key_End), this);
     connect(btnExcelExport, &QToolButton::clicked, this, Command([this] { btnExcelExportClick(); }));
     connect(btnFirst, &QToolButton::clicked, this, Command([this] { btnFirstClick(); }));
@@ -158,7 +158,7 @@ TSchuelerZeugnisdatenFrame::TSchuelerZeugnisdatenFrame(QWidget* parent) : QWidge
 
     FPageControl->addTab(tshLeistungen, N_(" Leistungen "));
     FPageControl->addTab(tshBemerkungen, N_(" Weitere Daten"));
-    const QString pageKeys = N_("Strg+Bild auf/ab wechselt die Seite");
+    const QString pageKeys = Translate("Strg+Bild auf/ab wechselt die Seite");
     FPageControl->setTabToolTip(0, pageKeys);
     FPageControl->setTabToolTip(1, pageKeys);
     connect(FPageControl, &QTabWidget::currentChanged, this, &TSchuelerZeugnisdatenFrame::PageControlChange);
