@@ -41,18 +41,24 @@ int main(int argc, char** argv) {
     std::vector<double> write;
     std::vector<double> save;
     int pupils = 0;
+    const std::string written = folder + "/bench-write.ntz";
+    const std::string saved = folder + "/bench-save.ntz";
     for (int run = 0; run < runs; ++run) {
+        // Every step writes a new file, as `cp` does in the script: freeing the pages of an old file of the same
+        // name is not part of the step.
+        std::remove(written.c_str());
+        std::remove(saved.c_str());
         auto datei = std::make_unique<TNotaroDatei>();
         const auto t0 = std::chrono::steady_clock::now();
         datei->LoadFromFile(input);
         const auto t1 = std::chrono::steady_clock::now();
         {
-            TFileStream stream(folder + "/bench-write.ntz", TFileStream::Mode::Create);
+            TFileStream stream(written, TFileStream::Mode::Create);
             datei->SaveToStream(stream, TNotaroDatei::DateiPuffer);
             stream.Close();
         }
         const auto t2 = std::chrono::steady_clock::now();
-        datei->Dateiname = folder + "/bench-save.ntz";
+        datei->Dateiname = saved;
         datei->SaveToFile();
         const auto t3 = std::chrono::steady_clock::now();
         pupils = datei->Schueler.Count();
@@ -64,7 +70,7 @@ int main(int argc, char** argv) {
     std::printf("pupils %d runs %d\n", pupils, runs);
     std::printf("load_s %.3f\nwrite_s %.3f\nsave_s %.3f\n", Median(load), Median(write), Median(save));
     std::printf("first_load_s %.3f\n", load.front());
-    std::remove((folder + "/bench-write.ntz").c_str());
-    std::remove((folder + "/bench-save.ntz").c_str());
+    std::remove(written.c_str());
+    std::remove(saved.c_str());
     return 0;
 }
