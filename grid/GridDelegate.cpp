@@ -161,24 +161,13 @@ std::optional<TCellValue> TGridDelegate::EditorValue(const QWidget* editor, QStr
         return TCellValue::Date(DateValueOf({day.year(), day.month(), day.day()}));
     }
     QString offending;
-    std::optional<std::string> ansi = QStringToAnsi(text, &offending);
+    const std::optional<std::string> ansi = IsMemo(editor) ? QStringToAnsiLines(text, &offending)
+                                                           : QStringToAnsi(text, &offending);
     if (!ansi) {
         if (hint != nullptr) {
             *hint = AnsiRefusalHint(offending);
         }
         return std::nullopt;
-    }
-    if (IsMemo(editor)) {
-        // The file keeps Windows line breaks.
-        std::string withBreaks;
-        withBreaks.reserve(ansi->size());
-        for (const char c : *ansi) {
-            if (c == '\n') {
-                withBreaks += '\r';
-            }
-            withBreaks += c;
-        }
-        ansi = std::move(withBreaks);
     }
     return TCellValue::Text(*ansi);
 }

@@ -84,28 +84,6 @@ TGridPickEdit::TGridPickEdit(QWidget* parent) : QComboBox(parent) {
     completer()->setCaseSensitivity(Qt::CaseSensitive);
 }
 
-TGridMemoEdit::TGridMemoEdit(QWidget* parent) : QPlainTextEdit(parent) {
-    setTabChangesFocus(true);
+TGridMemoEdit::TGridMemoEdit(QWidget* parent) : TAnsiTextEdit(parent) {
     setFrameShape(QFrame::NoFrame);
-    connect(this, &QPlainTextEdit::textChanged, this, &TGridMemoEdit::CheckText);
-}
-
-void TGridMemoEdit::CheckText() {
-    if (FChecking) {
-        return;
-    }
-    const QString text = toPlainText();
-    QString offending;
-    if (QStringToAnsi(text, &offending)) {
-        FAccepted = text;
-        return;
-    }
-    FChecking = true;
-    const int position = std::min(textCursor().position(), static_cast<int>(FAccepted.size()));
-    setPlainText(FAccepted);
-    QTextCursor cursor = textCursor();
-    cursor.setPosition(position);
-    setTextCursor(cursor);
-    FChecking = false;
-    Q_EMIT refused(AnsiRefusalHint(offending));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/AnsiTextEdit.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -50,18 +52,10 @@ public:
     explicit TGridPickEdit(QWidget* parent = nullptr);
 };
 
-// Several lines of text; what the file cannot hold is taken back at once with a hint.
-class TGridMemoEdit : public QPlainTextEdit {
+// Several lines of text; what the file cannot hold is refused as it is typed, with a hint.
+class TGridMemoEdit : public TAnsiTextEdit {
     Q_OBJECT
 
 public:
     explicit TGridMemoEdit(QWidget* parent = nullptr);
-
-Q_SIGNALS:
-    void refused(const QString& hint);
-
-private:
-    void CheckText();
-    QString FAccepted;
-    bool FChecking = false;
 };

@@ -33,6 +33,29 @@ std::optional<std::string> QStringToAnsi(const QString& text, QString* offending
     return ansi;
 }
 
+QString AnsiLinesToQString(std::string_view ansi) {
+    QString text = AnsiToQString(ansi);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    return text;
+}
+
+std::optional<std::string> QStringToAnsiLines(const QString& text, QString* offending) {
+    std::optional<std::string> ansi = QStringToAnsi(text, offending);
+    if (!ansi) {
+        return std::nullopt;
+    }
+    std::string withBreaks;
+    withBreaks.reserve(ansi->size() + ansi->size() / 16);
+    for (const char c : *ansi) {
+        if (c == '\n') {
+            withBreaks += '\r';
+        }
+        withBreaks += c;
+    }
+    return withBreaks;
+}
+
 QString AnsiRefusalHint(const QString& offending) {
     return QStringLiteral("Das Zeichen „%1“ kann in der Notaro-Datei nicht gespeichert werden.").arg(offending);
 }

@@ -17,6 +17,11 @@ QString AnsiToQString(std::string_view ansi);
 // then receives that character.
 std::optional<std::string> QStringToAnsi(const QString& text, QString* offending = nullptr);
 
+// Texts of several lines (memos, remarks): the file keeps Windows line breaks (CR LF), editors show one
+// line-break character. Either line break of the file shows as one; every line break entered is stored as CR LF.
+QString AnsiLinesToQString(std::string_view ansi);
+std::optional<std::string> QStringToAnsiLines(const QString& text, QString* offending = nullptr);
+
 // A hint for the user about a character the file cannot store.
 QString AnsiRefusalHint(const QString& offending);
 

@@ -1,12 +1,12 @@
 #include "BemerkungDlg.h"
 
-#include "AnsiTextEdit.h"
 #include "AssignZeugnisbemerkungenDlg.h"
 
 #include "model/Bemerkung.h"
 #include "model/NotaroDatei.h"
 #include "persistence/AnsiString.h"
 #include "ui/AnsiText.h"
+#include "ui/AnsiTextEdit.h"
 #include "ui/Translation.h"
 
 #include <QApplication>
@@ -29,31 +29,6 @@ namespace {
 TBemerkungDlg::THook& Hook() {
     static TBemerkungDlg::THook hook;
     return hook;
-}
-
-// A text of the file as the editors show it: one line break character for the file's CR LF.
-QString Shown(const AnsiString& bytes) {
-    QString text = AnsiToQString(bytes.view());
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
-    return text;
-}
-
-// An edited text as the file keeps it: Windows line breaks.
-std::optional<AnsiString> Stored(const QString& text, QString* offending) {
-    std::optional<std::string> ansi = QStringToAnsi(text, offending);
-    if (!ansi) {
-        return std::nullopt;
-    }
-    std::string withBreaks;
-    withBreaks.reserve(ansi->size());
-    for (const char c : *ansi) {
-        if (c == '\n') {
-            withBreaks += '\r';
-        }
-        withBreaks += c;
-    }
-    return AnsiString(withBreaks);
 }
 
 } // namespace
@@ -158,7 +133,7 @@ void TBemerkungDlg::SetValues(std::int32_t position, const AnsiString& merkmal, 
 
 void TBemerkungDlg::SetText(const AnsiString& text) {
     *FShownBytes = text;
-    FShownText = Shown(text);
+    FShownText = AnsiLinesToQString(text.view());
     edtText->setPlainText(FShownText);
 }
 
@@ -175,7 +150,7 @@ AnsiString TBemerkungDlg::Text() const {
     if (text == FShownText) {
         return *FShownBytes;
     }
-    return Stored(text, nullptr).value_or(AnsiString());
+    return AnsiString(QStringToAnsiLines(text).value_or(std::string()));
 }
 
 QString TBemerkungDlg::Hint() const {
@@ -203,7 +178,7 @@ void TBemerkungDlg::accept() {
     // The editors refuse what the file cannot hold; should anything have slipped past them, the dialog stays
     // open instead of storing a changed text.
     QString offending;
-    if (!QStringToAnsi(edtMerkmal->text(), &offending) || !Stored(edtText->toPlainText(), &offending)) {
+    if (!QStringToAnsi(edtMerkmal->text(), &offending) || !QStringToAnsiLines(edtText->toPlainText(), &offending)) {
         ShowHint(AnsiRefusalHint(offending));
         return;
     }

@@ -5,7 +5,7 @@
 
 #include "grid/GridTreeView.h"
 #include "grid/NotaroGrid.h"
-#include "views/pupils/AnsiTextEdit.h"
+#include "ui/AnsiTextEdit.h"
 #include "views/pupils/AssignZeugnisbemerkungenDlg.h"
 #include "views/pupils/BemerkungDlg.h"
 #include "views/pupils/SchuelerBemerkungenFrame.h"

@@ -1,6 +1,6 @@
 #include "AnsiTextEdit.h"
 
-#include "ui/AnsiText.h"
+#include "AnsiText.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
