@@ -548,11 +548,20 @@ bool TMainForm::CommitDataAtSessionEnd(const std::function<bool()>& mayAsk) {
 
 void TMainForm::SessionCommitDataRequest(QSessionManager& manager) {
     bool mayEnd = true;
-    RunCommand([&] { mayEnd = CommitDataAtSessionEnd([&manager] { return manager.allowsInteraction(); }); });
+    bool interacting = false;
+    RunCommand([&] {
+        mayEnd = CommitDataAtSessionEnd([&] {
+            interacting = manager.allowsInteraction();
+            return interacting;
+        });
+    });
     if (!mayEnd) {
         manager.cancel();
     }
-    manager.release();
+    // Leave to ask is given back only once it was granted.
+    if (interacting) {
+        manager.release();
+    }
 }
 
 bool TMainForm::ConfirmSaveChanges() {
