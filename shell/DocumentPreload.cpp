@@ -8,6 +8,7 @@ namespace {
 
 std::future<void> gRead;
 std::string gFileName;
+TTolvaneFileStamp gStamp;
 
 } // namespace
 
@@ -15,6 +16,7 @@ void TDocumentPreload::Start(const std::string& fileName) {
     Finish();
     CreateNotaroDatei();
     gFileName = fileName;
+    gStamp = TTolvaneFileStamp::Of(fileName);
     TNotaroDatei* datei = NotaroDatei;
     gRead = std::async(std::launch::async, [datei, fileName] { datei->LoadFromFile(fileName); });
 }
@@ -33,7 +35,7 @@ std::optional<TDocumentPreload::TResult> TDocumentPreload::Finish() {
     if (!gRead.valid()) {
         return std::nullopt;
     }
-    TResult result{gFileName, nullptr};
+    TResult result{gFileName, nullptr, gStamp};
     try {
         gRead.get();
     } catch (...) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/TolvaneFileStamp.h"
+
 #include <exception>
 #include <optional>
 #include <string>
@@ -20,6 +22,7 @@ public:
     struct TResult {
         std::string FileName;
         std::exception_ptr Error; // why the file could not be read; none when it was read
+        TTolvaneFileStamp Stamp;  // the file as it was on disk before the read began
     };
     // Waits for the started read; nothing when none is pending.
     static std::optional<TResult> Finish();

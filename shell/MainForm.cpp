@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
@@ -28,6 +29,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSessionManager>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -114,6 +116,25 @@ TMainForm::TMainForm(const QString& startFile, QWidget* parent) : QMainWindow(pa
                            QMessageBox::Yes,
                            Translate("Änderungen in Datei \"%s\" speichern?"),
                            false};
+    mbxFrageUeberschreiben = {Translate("Bestätigen"),
+                              QMessageBox::Warning,
+                              QMessageBox::Yes | QMessageBox::No,
+                              QMessageBox::No,
+                              Translate("Die Datei \"%s\" wurde von einem anderen Programm geändert, seit Notaro sie "
+                                        "geöffnet oder gespeichert hat.") +
+                                  u'\n' + Translate("Trotzdem überschreiben?"),
+                              true};
+    mbxFrageGesperrt = {Translate("Bestätigen"),
+                        QMessageBox::Warning,
+                        QMessageBox::Yes | QMessageBox::No,
+                        QMessageBox::No,
+                        QString(),
+                        true};
+
+    // At the end of the desktop session the question comes before the session manager ends the program.
+    connect(
+        qApp, &QGuiApplication::commitDataRequest, this,
+        [this](QSessionManager& manager) { SessionCommitDataRequest(manager); }, Qt::DirectConnection);
 
     BuildKeptSettings();
     // The kept values come first, so that creation already sees the last file.
@@ -376,9 +397,20 @@ void TMainForm::OpenFile(const QString& fileName) {
         }
         TMessageBox::ShowInformation(Translate("Hinweis"),
                                      Translate("Die Datei ") + fileName + u'\n' + Translate("existiert nicht."));
-    } else if (preloaded ? AcceptPreload(preload->Error) : LoadDocument(fileName)) {
-        CheckEditionAndPassword(fileName);
+    } else if (!MayOpenDespiteLock(fileName)) {
+        if (preloaded && !preload->Error) {
+            ReplaceByEmptyDocument(); // read already, but not to be opened
+        }
+    } else {
+        // Taken before the read: a change made while it ran shows at the next save.
+        const TTolvaneFileStamp stamp = preloaded ? preload->Stamp : TTolvaneFileStamp::Of(EncodedFileName(fileName));
+        if (preloaded ? AcceptPreload(preload->Error) : LoadDocument(fileName)) {
+            FDiskStamp = stamp;
+            FDiskStampFile = NotaroDatei->Dateiname;
+            CheckEditionAndPassword(fileName);
+        }
     }
+    FollowLock();
     if (FWelcomeViewCurrent) {
         FStatusText->setText(DocumentFileName());
     } else {
@@ -408,6 +440,19 @@ bool TMainForm::AcceptPreload(const std::exception_ptr& error) {
 }
 
 void TMainForm::CheckEditionAndPassword(const QString& fileName) {
+    // The checks fail closed: whatever goes wrong in them (a digest the system cannot compute, a dialog that
+    // cannot be shown) leaves the new empty document, as a wrong password does, and says what it was.
+    try {
+        if (CheckEdition(fileName)) {
+            CheckPassword();
+        }
+    } catch (...) {
+        ReplaceByEmptyDocument();
+        ShowEscapedError(std::current_exception());
+    }
+}
+
+bool TMainForm::CheckEdition(const QString& fileName) {
     if (NotaroDatei->Version != TNotaroDatei::AktuelleVersion) {
         TMessageBox::ShowInformation(
             Translate("Hinweis"),
@@ -415,10 +460,14 @@ void TMainForm::CheckEditionAndPassword(const QString& fileName) {
                 Translate("ist mit einer anderen Ausgabe der Version 5 von Notaro erstellt worden.") + u'\n' +
                 Translate("Setzen Sie sich mit Ihrem Vantera-Administrator in Verbindung."));
         ReplaceByEmptyDocument();
-        return;
+        return false;
     }
+    return true;
+}
+
+bool TMainForm::CheckPassword() {
     if (!NotaroDatei->KennwortAbfragen()) {
-        return;
+        return true;
     }
     // The digest is taken over the password's Windows-1252 bytes; a character the code page cannot hold can
     // never have been part of the file's password.
@@ -426,16 +475,99 @@ void TMainForm::CheckEditionAndPassword(const QString& fileName) {
     if (!password || !SameKennwortHash(HashKennwort(*password), NotaroDatei->KennwortHash)) {
         TMessageBox::Show(mbxPasswordFehler);
         ReplaceByEmptyDocument();
+        return false;
     }
+    return true;
 }
 
 void TMainForm::ReplaceByEmptyDocument() {
     FreeNotaroDatei();
     CreateNotaroDatei();
+    FDiskStampFile.clear();
     FWelcomeViewCurrent = false;
 }
 
+bool TMainForm::MayOpenDespiteLock(const QString& fileName) {
+    const TTolvaneLockInfo lock = TTolvaneLockFile::Inspect(EncodedFileName(fileName));
+    if (lock.State != TTolvaneLockState::Foreign) {
+        return true; // none, this instance's own, or left by a Notaro that has ended
+    }
+    QString who;
+    if (lock.Owner) {
+        const QDateTime since = QDateTime::fromString(QString::fromStdString(lock.Owner->Since), Qt::ISODate);
+        who = Translate("Sie ist seit %1 von %2 auf dem Rechner %3 geöffnet.")
+                  .arg(since.isValid() ? since.toString(QStringLiteral("dd.MM.yyyy HH:mm"))
+                                       : QString::fromStdString(lock.Owner->Since),
+                       QString::fromStdString(lock.Owner->User), QString::fromStdString(lock.Owner->Host));
+    } else {
+        who = Translate("Wer sie geöffnet hat, ist nicht zu erkennen.");
+    }
+    TMessageBoxSpec question = mbxFrageGesperrt;
+    question.Text = Translate("Die Datei \"%s\" ist bereits in einem anderen Notaro geöffnet.") + u'\n' + who + u'\n' +
+                    Translate("Wenn beide speichern, gehen die Änderungen des einen verloren.") + u'\n' +
+                    Translate("Trotzdem öffnen?");
+    return TMessageBox::Show(question, {fileName}) == QMessageBox::Yes;
+}
+
+void TMainForm::FollowLock() {
+    // The lock follows the document's file: none for a new document, the new file's after an open or a save
+    // under another name. A lock that cannot be made is no reason to stop.
+    if (NotaroDatei->Dateiname.empty()) {
+        FLock.Release();
+    } else {
+        FLock.Acquire(NotaroDatei->Dateiname);
+    }
+}
+
+bool TMainForm::MayOverwrite() {
+    const std::string& file = NotaroDatei->Dateiname;
+    if (file != FDiskStampFile) {
+        return true; // another file than the one read: the save dialog asked about it
+    }
+    const TTolvaneFileStamp now = TTolvaneFileStamp::Of(file);
+    if (!now.Exists || now == FDiskStamp) {
+        return true; // unchanged, or gone: nobody's work to overwrite
+    }
+    return TMessageBox::Show(mbxFrageUeberschreiben, {DocumentFileName()}) == QMessageBox::Yes;
+}
+
+void TMainForm::CommitPendingInput() {
+    if (FCurrentView) {
+        FCurrentView->WriteBackPending();
+    }
+}
+
+bool TMainForm::CommitDataAtSessionEnd(const std::function<bool()>& mayAsk) {
+    CommitPendingInput();
+    if (!NotaroDatei->Geaendert) {
+        return true;
+    }
+    // Without leave to ask, the session ends as the desktop decided.
+    return !mayAsk() || ConfirmSaveChanges();
+}
+
+void TMainForm::SessionCommitDataRequest(QSessionManager& manager) {
+    bool mayEnd = true;
+    bool interacting = false;
+    RunCommand([&] {
+        mayEnd = CommitDataAtSessionEnd([&] {
+            interacting = manager.allowsInteraction();
+            return interacting;
+        });
+    });
+    if (!mayEnd) {
+        manager.cancel();
+    }
+    // Leave to ask is given back only once it was granted.
+    if (interacting) {
+        manager.release();
+    }
+}
+
 bool TMainForm::ConfirmSaveChanges() {
+    // What is still being typed is part of the changes: stored first, so that the question is asked and Yes
+    // saves it.
+    CommitPendingInput();
     if (!NotaroDatei->Geaendert) {
         return true;
     }
@@ -451,9 +583,7 @@ bool TMainForm::ConfirmSaveChanges() {
 }
 
 bool TMainForm::SaveDocument() {
-    if (FCurrentView) {
-        FCurrentView->WriteBackPending();
-    }
+    CommitPendingInput();
     if (NotaroDatei->Dateiname.empty()) {
         return SaveUnderChosenName();
     }
@@ -461,9 +591,7 @@ bool TMainForm::SaveDocument() {
 }
 
 bool TMainForm::SaveDocumentAs() {
-    if (FCurrentView) {
-        FCurrentView->WriteBackPending();
-    }
+    CommitPendingInput();
     return SaveUnderChosenName();
 }
 
@@ -481,10 +609,14 @@ bool TMainForm::SaveUnderChosenName() {
         NotaroDatei->Dateiname = std::move(previous);
         return false;
     }
+    FollowLock();
     return true;
 }
 
 bool TMainForm::WriteDocument() {
+    if (!MayOverwrite()) {
+        return false; // the file and the document stay as they are
+    }
     try {
         const TBusyCursorGuard busy;
         NotaroDatei->SaveToFile();
@@ -493,6 +625,8 @@ bool TMainForm::WriteDocument() {
         TMessageBox::Show(mbxFehlerDateiSchreiben);
         return false;
     }
+    FDiskStamp = TTolvaneFileStamp::Of(NotaroDatei->Dateiname);
+    FDiskStampFile = NotaroDatei->Dateiname;
     RefreshDisplay();
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/TolvaneFileStamp.h"
+#include "core/TolvaneLockFile.h"
 #include "ui/MessageBox.h"
 #include "ui/View.h"
 
@@ -9,10 +11,12 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <string>
 
 class QAction;
 class QFrame;
 class QLabel;
+class QSessionManager;
 class QToolBar;
 class TPropertySaver;
 class TSchuelerView;
@@ -22,7 +26,8 @@ class TWelcomeView;
 // workspace that shows exactly one view. It owns the document (NotaroDatei) from its creation to its
 // destruction, opens and saves it with the edition and password checks, asks about unsaved changes before an
 // open and before it closes, switches the views, and keeps its placement, the open dialog's folder and the last
-// file between runs (settings section "ApplikationsFenster").
+// file between runs (settings section "ApplikationsFenster"). While a file is open it keeps a lock file beside it
+// for other instances, and it asks before a save overwrites changes someone else made to the file meanwhile.
 class TMainForm : public QMainWindow {
     Q_OBJECT
 
@@ -50,8 +55,12 @@ public:
     void OpenFile(const QString& fileName);
     // The file the program had open when it was last closed, as the kept settings say; empty when none.
     static QString KeptLastFile();
-    // The unsaved-changes question; true when the caller may go on (nothing unsaved, No, or Yes and saved).
+    // The unsaved-changes question, after what is still being typed was stored; true when the caller may go on
+    // (nothing unsaved, No, or Yes and saved).
     bool ConfirmSaveChanges();
+    // The end of the desktop session: stores what is being typed and, when there are unsaved changes and
+    // `mayAsk` grants it, asks the unsaved-changes question. False when the session should not end.
+    bool CommitDataAtSessionEnd(const std::function<bool()>& mayAsk);
     // The save and save-as commands; true when the file was written.
     bool SaveDocument();
     bool SaveDocumentAs();
@@ -112,9 +121,17 @@ private:
     void PlaceFirstTime();
     void FormCreate(const QString& startFile);
 
+    void CommitPendingInput();
+    void SessionCommitDataRequest(QSessionManager& manager);
+    bool MayOpenDespiteLock(const QString& fileName);
+    void FollowLock();
+    bool MayOverwrite();
     bool LoadDocument(const QString& fileName);
     bool AcceptPreload(const std::exception_ptr& error);
     void CheckEditionAndPassword(const QString& fileName);
+    // Each false when it refused the file and left the new empty document.
+    bool CheckEdition(const QString& fileName);
+    bool CheckPassword();
     void ReplaceByEmptyDocument();
     bool WriteDocument();
     bool SaveUnderChosenName();
@@ -143,6 +160,13 @@ private:
     TMessageBoxSpec mbxFehlerDateiSchreiben;
     TMessageBoxSpec mbxPasswordFehler;
     TMessageBoxSpec mbxFrageAenderungen;
+    TMessageBoxSpec mbxFrageUeberschreiben;
+    TMessageBoxSpec mbxFrageGesperrt;
+
+    // The open file as it was on disk when it was last read or written, and the file that was.
+    TTolvaneFileStamp FDiskStamp;
+    std::string FDiskStampFile;
+    TTolvaneLockFile FLock;
 
     QPointer<TView> FCurrentView;
     QPointer<TWelcomeView> FWelcomeView;

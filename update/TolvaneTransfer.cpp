@@ -97,6 +97,7 @@ void SetCommonOptions(CURL* handle, const char* protocol, const TTolvaneTransfer
     // Less than one byte a second over the idle time: the server has stopped sending.
     Curl().SetOpt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
     Curl().SetOpt(handle, CURLOPT_LOW_SPEED_TIME, static_cast<long>(timeouts.Idle.count()));
+    Curl().SetOpt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(timeouts.Total.count()));
     Curl().SetOpt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(TTolvaneTransfer::MaxSize));
     Curl().SetOpt(handle, CURLOPT_WRITEFUNCTION, Receive);
     Curl().SetOpt(handle, CURLOPT_WRITEDATA, &received);

@@ -6,12 +6,14 @@
 #include <chrono>
 #include <string>
 
-// How long a transfer waits before it gives up: for the connection to be made, and for the next data once it
-// is (on FTP also for each reply of the server). Without them a silent server would hang the program, since the
-// transfer runs on the user-interface thread.
+// How long a transfer waits before it gives up: for the connection to be made, for the next data once it is (on
+// FTP also for each reply of the server), and for the whole transfer, so that a server that keeps sending a byte
+// now and then cannot keep it going either. Without them the program would hang, since the transfer runs on the
+// user-interface thread.
 struct TTolvaneTransferTimeouts {
     std::chrono::seconds Connect{15};
     std::chrono::seconds Idle{30};
+    std::chrono::milliseconds Total{std::chrono::seconds(60)};
 };
 
 // A transfer failed: no connection, a refused login, a missing document, a time-out, an HTTP error status.

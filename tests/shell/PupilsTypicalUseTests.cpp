@@ -15,11 +15,14 @@
 #include "views/pupils/SchuelerZeugnisdatenFrame.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QWindow>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 namespace {
@@ -92,6 +95,37 @@ protected:
     }
     static QString WelcomeLine(const TMainForm& form) {
         return form.findChild<QLabel*>(QStringLiteral("lblDatei"))->text();
+    }
+    // Ben's report card with "2" typed into "Schriftl. Note 2" of his Mathematik, the editor still open; with
+    // `details`, his Fehlstunden changed to 12 before, still pending in the details frame.
+    static void TypeMarkWithoutConfirming(TMainForm& form, bool details) {
+        ASSERT_TRUE(form.ShowSchuelerView());
+        TSchuelerView* view = form.SchuelerView();
+        view->AuswahlFrame()->Grid()->SetFocusedRecordIndex(1);
+        view->PageControl()->setCurrentWidget(view->Zeugnisdaten());
+        ASSERT_EQ(view->ZeugnisdatenFrame()->Schueler(), NotaroDatei->Schueler.Items(1));
+        if (details) {
+            view->ZeugnisdatenFrame()->findChild<QSpinBox*>(QStringLiteral("edtFehlstunden"))->setValue(12);
+        }
+        TNotaroGrid& marks = *view->ZeugnisdatenFrame()->LeistungenFrame()->Grid();
+        marks.View()->setFocus();
+        marks.SetFocusedRecordIndex(1);
+        marks.SetFocusedColumn(kNote2);
+        TypeText(marks.View(), QStringLiteral("2"));
+        ASSERT_TRUE(marks.View()->Editing());
+        ASSERT_EQ(NotaroDatei->Schueler.Items(1)->Kurse.Items(1)->Note2, 0) << "still in the editor";
+    }
+    // The bytes of Klasse 5a with Ben's mark, and his Fehlstunden when `details`.
+    std::vector<char> Expected(bool details) const {
+        TNotaroDatei expected;
+        FillKlasse5a(expected);
+        expected.Schueler.Items(1)->Kurse.Items(1)->Note2 = 11;
+        if (details) {
+            expected.Schueler.Items(1)->Fehlstunden = 12;
+        }
+        expected.Dateiname = File("erwartet.ntz");
+        expected.SaveToFile();
+        return Bytes(expected.Dateiname);
     }
 };
 
@@ -207,6 +241,101 @@ TEST_F(PupilsTypicalUse, PendingDetailsAreSavedWhenAnotherFileIsOpened) {
     TNotaroDatei saved;
     saved.LoadFromFile(first);
     EXPECT_EQ(saved.Schueler.Items(1)->Fehlstunden, 12);
+}
+
+// The close box and Alt+F4 (a close request of the window system), QWidget::close, a bare close event and
+// "&Beenden", each with a mark still in its editor: the mark is stored first, so the question comes and Ja saves it.
+TEST_F(PupilsTypicalUse, EveryWayOfClosingStoresWhatIsBeingTypedBeforeItAsks) {
+    using TClose = std::function<bool(TMainForm&)>; // true when the window closed
+    const TClose closeBox = [](TMainForm& form) { return form.windowHandle()->close(); };
+    const TClose beenden = [](TMainForm& form) {
+        form.findChild<QAction*>(QStringLiteral("cmdUmgebungBeenden"))->trigger();
+        return !form.isVisible();
+    };
+    const struct {
+        const char* name;
+        TClose close;
+        bool details;
+        QMessageBox::StandardButton answer;
+    } cases[] = {
+        {"close box or Alt+F4", closeBox, false, QMessageBox::Yes},
+        {"QWidget::close", [](TMainForm& form) { return form.close(); }, false, QMessageBox::Yes},
+        {"a close event",
+         [](TMainForm& form) {
+             QCloseEvent event;
+             QApplication::sendEvent(&form, &event);
+             return event.isAccepted();
+         },
+         false, QMessageBox::Yes},
+        {"&Beenden", beenden, false, QMessageBox::Yes},
+        {"close box with a detail pending too", closeBox, true, QMessageBox::Yes},
+        {"&Beenden with a detail pending too, Nein", beenden, true, QMessageBox::No},
+        {"close box, Abbrechen", closeBox, false, QMessageBox::Cancel},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = WriteDataFile(File("Klasse 5a.ntz"), FillKlasse5a);
+        const std::vector<char> before = Bytes(file);
+        TMainForm form(Q(file));
+        ShowActive(form);
+        ASSERT_NO_FATAL_FAILURE(TypeMarkWithoutConfirming(form, c.details));
+        Boxes.Clear();
+        Boxes.Answer(c.answer);
+
+        const bool closed = c.close(form);
+
+        ASSERT_EQ(Boxes.Shown().size(), 1U);
+        EXPECT_EQ(Boxes.Shown()[0].Text, QStringLiteral("Änderungen in Datei \"%1\" speichern?").arg(Q(file)));
+        EXPECT_EQ(closed, c.answer != QMessageBox::Cancel);
+        if (c.answer == QMessageBox::Yes) {
+            EXPECT_EQ(Bytes(file), Expected(c.details));
+        } else {
+            EXPECT_EQ(Bytes(file), before);
+        }
+        if (c.answer == QMessageBox::Cancel) {
+            EXPECT_TRUE(form.isVisible());
+            EXPECT_EQ(NotaroDatei->Schueler.Items(1)->Kurse.Items(1)->Note2, 11) << "the typed mark is kept";
+            EXPECT_TRUE(NotaroDatei->Geaendert);
+        }
+    }
+}
+
+TEST_F(PupilsTypicalUse, TheEndOfTheDesktopSessionAsksAndAbbrechenKeepsTheSessionGoing) {
+    const std::string file = WriteDataFile(File("Klasse 5a.ntz"), FillKlasse5a);
+    const std::vector<char> before = Bytes(file);
+    TMainForm form(Q(file));
+    ShowActive(form);
+    ASSERT_NO_FATAL_FAILURE(TypeMarkWithoutConfirming(form, true));
+
+    int leaveAsked = 0;
+    const auto mayAsk = [&leaveAsked](bool granted) {
+        return [&leaveAsked, granted] {
+            ++leaveAsked;
+            return granted;
+        };
+    };
+    Boxes.Answer(QMessageBox::Cancel);
+    EXPECT_FALSE(form.CommitDataAtSessionEnd(mayAsk(true))) << "Abbrechen: the session does not end";
+    ASSERT_EQ(Boxes.Shown().size(), 1U);
+    EXPECT_EQ(Boxes.Shown()[0].Text, QStringLiteral("Änderungen in Datei \"%1\" speichern?").arg(Q(file)));
+    EXPECT_EQ(NotaroDatei->Schueler.Items(1)->Kurse.Items(1)->Note2, 11) << "stored before the question";
+    EXPECT_EQ(Bytes(file), before);
+    EXPECT_TRUE(form.isVisible());
+
+    // No leave to ask: nothing is shown, and the session ends as the desktop decided.
+    Boxes.Clear();
+    EXPECT_TRUE(form.CommitDataAtSessionEnd(mayAsk(false)));
+    EXPECT_TRUE(Boxes.Shown().empty());
+
+    Boxes.Answer(QMessageBox::Yes);
+    EXPECT_TRUE(form.CommitDataAtSessionEnd(mayAsk(true)));
+    EXPECT_EQ(Bytes(file), Expected(true));
+    EXPECT_EQ(leaveAsked, 3);
+
+    // Nothing left unsaved: the desktop is not even asked for leave.
+    EXPECT_TRUE(form.CommitDataAtSessionEnd(mayAsk(true)));
+    EXPECT_EQ(leaveAsked, 3);
+    EXPECT_EQ(Boxes.Shown().size(), 1U) << "only the question answered with Ja";
 }
 
 } // namespace

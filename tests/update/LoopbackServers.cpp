@@ -7,6 +7,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <stdexcept>
+#include <string>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -105,6 +106,59 @@ TBlackHoleServer::TBlackHoleServer() {
 TBlackHoleServer::~TBlackHoleServer() {
     ::close(FQueued);
     ::close(FSocket);
+}
+
+TTrickleServer::TTrickleServer(std::chrono::milliseconds pause) : FPause(pause) {
+    FSocket = BoundSocket(FPort);
+    ::listen(FSocket, 16);
+    FThread = std::jthread([this](const std::stop_token& stop) { Serve(stop); });
+}
+
+TTrickleServer::~TTrickleServer() {
+    FThread.request_stop();
+    FThread.join();
+    ::close(FSocket);
+}
+
+void TTrickleServer::Serve(const std::stop_token& stop) {
+    // Waits in short steps, so that the server ends soon after it is told to.
+    const auto readable = [&stop](int handle) {
+        while (!stop.stop_requested()) {
+            pollfd pending{handle, POLLIN, 0};
+            if (::poll(&pending, 1, 20) > 0) {
+                return true;
+            }
+        }
+        return false;
+    };
+    while (readable(FSocket)) {
+        const int client = ::accept4(FSocket, nullptr, nullptr, SOCK_CLOEXEC);
+        if (client < 0) {
+            continue;
+        }
+        // The request's head, up to its empty line.
+        std::string request;
+        char chunk[1024];
+        while (request.find("\r\n\r\n") == std::string::npos && readable(client)) {
+            const ssize_t got = ::recv(client, chunk, sizeof chunk, 0);
+            if (got <= 0) {
+                break;
+            }
+            request.append(chunk, static_cast<std::size_t>(got));
+        }
+        const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: 1000000\r\n\r\n<";
+        bool open = ::send(client, head.data(), head.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(head.size());
+        auto next = std::chrono::steady_clock::now();
+        while (open && !stop.stop_requested()) {
+            next += FPause;
+            std::this_thread::sleep_until(next);
+            open = ::send(client, " ", 1, MSG_NOSIGNAL) == 1;
+            if (open) {
+                ++FSent;
+            }
+        }
+        ::close(client);
+    }
 }
 
 std::uint16_t ClosedPort() {

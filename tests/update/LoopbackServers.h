@@ -3,8 +3,11 @@
 #include <QProcess>
 #include <QString>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <thread>
 
 // Servers on the loopback interface that a test starts and stops itself. Each picks a free port on its own.
 
@@ -45,6 +48,29 @@ public:
 private:
     int FSocket = -1;
     std::uint16_t FPort = 0;
+};
+
+// An HTTP server that answers every request with a long document, one byte at a time with a pause between them:
+// never silent long enough for an idle time-out, never done.
+class TTrickleServer {
+public:
+    explicit TTrickleServer(std::chrono::milliseconds pause);
+    ~TTrickleServer();
+    TTrickleServer(const TTrickleServer&) = delete;
+    TTrickleServer& operator=(const TTrickleServer&) = delete;
+
+    std::uint16_t Port() const { return FPort; }
+    // Bytes of the document sent so far, to all clients together.
+    long long Sent() const { return FSent; }
+
+private:
+    void Serve(const std::stop_token& stop);
+
+    int FSocket = -1;
+    std::uint16_t FPort = 0;
+    std::chrono::milliseconds FPause;
+    std::atomic<long long> FSent{0};
+    std::jthread FThread;
 };
 
 // A port on which connections are never completed: its one-place queue is already taken, so further

@@ -178,7 +178,7 @@ TEST_F(UpdateCheck, LogsInToFtpAnonymouslyOrAsTheLocationsUser) {
 }
 
 TEST_F(UpdateCheck, EveryFailureEndsInOneErrorBoxWithTheCursorReleased) {
-    TTolvaneUpdateChecker::SetDefaultTimeouts({1s, 1s});
+    TTolvaneUpdateChecker::SetDefaultTimeouts({1s, 1s, 60s});
     WriteDocument("malformed.updateinfo", "<TolvaneUpdates><Product Code=\"" + Notaro5Code() +
                                               "\"><Package Version=\"9.0\"></Product></TolvaneUpdates>");
     WriteDocument("badcode.updateinfo", UpdateDocument(Product("{7D3F2A1C-5B8E-4C6D-9A0F}", Package("9.0", "0"))));
@@ -238,6 +238,31 @@ TEST_F(UpdateCheck, EveryFailureEndsInOneErrorBoxWithTheCursorReleased) {
         EXPECT_EQ(CursorLog, "SR");
         EXPECT_EQ(WaitCursor().Level(), 0);
     }
+}
+
+TEST_F(UpdateCheck, ATransferThatNeverEndsIsCutOffAtTheDeadline) {
+    // Five bytes a second: never idle for the idle time-out, and a megabyte would take days.
+    const TTrickleServer trickle(200ms);
+    for (const std::chrono::milliseconds deadline : {1500ms, 2500ms}) {
+        SCOPED_TRACE(deadline.count());
+        TTolvaneUpdateChecker::SetDefaultTimeouts({5s, 5s, deadline});
+        Boxes.Clear();
+        CursorLog.clear();
+        const long long sentBefore = trickle.Sent();
+        const auto start = std::chrono::steady_clock::now();
+        RunCommand(Http(trickle.Port(), "notaro.updateinfo"));
+        const auto elapsed = std::chrono::steady_clock::now() - start;
+        EXPECT_GE(elapsed, deadline - 100ms);
+        EXPECT_LT(elapsed, deadline + 1500ms);
+        EXPECT_GE(trickle.Sent() - sentBefore, 3) << "the server kept sending until the end";
+        ASSERT_EQ(Boxes.Shown().size(), 1u);
+        EXPECT_EQ(Boxes.Shown()[0].Text, QStringLiteral("Keine Überprüfung möglich!"));
+        EXPECT_EQ(Boxes.Shown()[0].Icon, QMessageBox::Critical);
+        EXPECT_EQ(CursorLog, "SR");
+    }
+    EXPECT_EQ(TTolvaneUpdateChecker::DefaultTimeouts().Total, 2500ms);
+    TTolvaneUpdateChecker::SetDefaultTimeouts({});
+    EXPECT_EQ(TTolvaneUpdateChecker::DefaultTimeouts().Total, 60s) << "a minute unless a test says otherwise";
 }
 
 // The updater of the test: records the arguments of each run in a file of its own beside it.
