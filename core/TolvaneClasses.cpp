@@ -1,7 +1,7 @@
 #include "TolvaneClasses.h"
 
 void TTolvaneObject::Assign(const TTolvaneObject* /*source*/) {
-    throw ETolvaneAssignError(std::string(TolvaneMessages::AssignNotSupported));
+    throw ETolvaneAssignError(TolvaneText(TolvaneMessages::AssignNotSupported));
 }
 
 std::int32_t TTolvaneObject::HashCode() const {

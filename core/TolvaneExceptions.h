@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TolvaneText.h"
+
 #include <cstdint>
 #include <exception>
 #include <string>
@@ -66,13 +68,14 @@ public:
     using ETolvaneException::ETolvaneException;
 };
 
-// The library's message texts, in one place so that raising code and tests agree on them.
+// The library's message texts, in one place so that raising code and tests agree on them; raised through
+// TolvaneText, so that they reach the user translated.
 namespace TolvaneMessages {
-inline constexpr std::string_view AssignNotSupported = "Inhaltszweisung wird nicht unterstützt.";
-inline constexpr std::string_view ElementNotFound = "Angefordertes Listenelement nicht gefunden.";
-inline constexpr std::string_view IllegalCall = "Illegaler Befehlsaufruf.";
-inline constexpr std::string_view NegativeInitialCapacity = "InitialCapacity muss größer oder gleich 0 sein.";
-inline constexpr std::string_view LoadFactorNotPositive = "LoadFactor muss größer 0 sein.";
+inline constexpr std::string_view AssignNotSupported = T_("Inhaltszweisung wird nicht unterstützt.");
+inline constexpr std::string_view ElementNotFound = T_("Angefordertes Listenelement nicht gefunden.");
+inline constexpr std::string_view IllegalCall = T_("Illegaler Befehlsaufruf.");
+inline constexpr std::string_view NegativeInitialCapacity = T_("InitialCapacity muss größer oder gleich 0 sein.");
+inline constexpr std::string_view LoadFactorNotPositive = T_("LoadFactor muss größer 0 sein.");
 
 std::string ListIndexError(std::int64_t index);
 std::string ListCapacityError(std::int64_t capacity);

@@ -9,11 +9,11 @@ namespace {
 }
 
 [[noreturn]] void RaiseNotFound() {
-    throw ETolvaneCollectionError(std::string(TolvaneMessages::ElementNotFound));
+    throw ETolvaneCollectionError(TolvaneText(TolvaneMessages::ElementNotFound));
 }
 
 [[noreturn]] void RaiseIllegalCall() {
-    throw ETolvaneCollectionError(std::string(TolvaneMessages::IllegalCall));
+    throw ETolvaneCollectionError(TolvaneText(TolvaneMessages::IllegalCall));
 }
 
 // Hands an item back to the caller, or frees it when the caller asked for that.

@@ -40,7 +40,7 @@ public:
 
     const TTolvaneMapEntry* Next() override {
         if (FNext == nullptr) {
-            throw ETolvaneMapError(std::string(TolvaneMessages::ElementNotFound));
+            throw ETolvaneMapError(TolvaneText(TolvaneMessages::ElementNotFound));
         }
         FLastReturned = FNext;
         FNext = FNext->FNext;
@@ -50,7 +50,7 @@ public:
 
     TTolvaneObject* Remove(bool freeValue) override {
         if (FLastReturned == nullptr) {
-            throw ETolvaneMapError(std::string(TolvaneMessages::IllegalCall));
+            throw ETolvaneMapError(TolvaneText(TolvaneMessages::IllegalCall));
         }
         const TTolvaneObject* key = FLastReturned->Key();
         FLastReturned = nullptr;
@@ -75,10 +75,10 @@ private:
 TTolvaneHashMap::TTolvaneHashMap(std::int32_t initialCapacity, double loadFactor, bool ownsKeys, bool ownsValues)
     : TTolvaneAbstractMap(ownsKeys, ownsValues), FLoadFactor(loadFactor) {
     if (initialCapacity < 0) {
-        throw ETolvaneMapError(std::string(TolvaneMessages::NegativeInitialCapacity));
+        throw ETolvaneMapError(TolvaneText(TolvaneMessages::NegativeInitialCapacity));
     }
     if (!(loadFactor > 0)) { // also refuses NaN
-        throw ETolvaneMapError(std::string(TolvaneMessages::LoadFactorNotPositive));
+        throw ETolvaneMapError(TolvaneText(TolvaneMessages::LoadFactorNotPositive));
     }
     std::size_t bucketCount = 1;
     while (bucketCount < static_cast<std::size_t>(std::min(initialCapacity, MaxBucketCount))) {

@@ -8,6 +8,7 @@
 
 #include "ui/AnsiText.h"
 #include "ui/MessageBox.h"
+#include "ui/Translation.h"
 
 #include <QApplication>
 #include <QDate>
@@ -143,7 +144,7 @@ std::optional<TCellValue> TGridDelegate::EditorValue(const QWidget* editor, QStr
         const int number = text.trimmed().toInt(&ok);
         if (!ok || number < spin->minimum() || number > spin->maximum()) {
             if (hint != nullptr) {
-                *hint = QStringLiteral("„%1“ ist keine gültige Zahl.").arg(text);
+                *hint = Translate("„%1“ ist keine gültige Zahl.").arg(text);
             }
             return std::nullopt;
         }
@@ -154,7 +155,7 @@ std::optional<TCellValue> TGridDelegate::EditorValue(const QWidget* editor, QStr
         const QDate day = TGridDateValidator::Parse(text);
         if (!day.isValid()) {
             if (hint != nullptr) {
-                *hint = QStringLiteral("„%1“ ist kein gültiges Datum.").arg(text);
+                *hint = Translate("„%1“ ist kein gültiges Datum.").arg(text);
             }
             return std::nullopt;
         }

@@ -3,6 +3,8 @@
 #include "GridHeader.h"
 #include "NotaroGrid.h"
 
+#include "ui/Translation.h"
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDrag>
@@ -27,7 +29,7 @@ TGroupByBox::TGroupByBox(TNotaroGrid& grid) : QWidget(&grid), FGrid(grid) {
 }
 
 const QString& TGroupByBox::Hint() {
-    static const QString hint = QStringLiteral("Ziehen Sie ein Spalte hierher, um nach dieser Spalte zur gruppieren.");
+    static const QString hint = Translate("Ziehen Sie ein Spalte hierher, um nach dieser Spalte zur gruppieren.");
     return hint;
 }
 

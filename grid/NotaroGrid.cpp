@@ -8,6 +8,7 @@
 #include "GroupByBox.h"
 
 #include "ui/StorageModule.h"
+#include "ui/Translation.h"
 
 #include <QActionGroup>
 #include <QMenu>
@@ -654,27 +655,27 @@ void TNotaroGrid::FillHeaderMenu(QMenu& menu, int column) {
     if (column >= 0 && column < ColumnCount()) {
         const TGridColumn& target = Column(column);
         if (target.Sortable()) {
-            QAction* up = menu.addAction(QStringLiteral("Aufsteigend sortieren"),
+            QAction* up = menu.addAction(Translate("Aufsteigend sortieren"),
                                          [this, column] { SetSortOrder(column, TGridSortOrder::Ascending); });
             up->setCheckable(true);
             up->setChecked(target.SortOrder() == TGridSortOrder::Ascending);
-            QAction* down = menu.addAction(QStringLiteral("Absteigend sortieren"),
+            QAction* down = menu.addAction(Translate("Absteigend sortieren"),
                                            [this, column] { SetSortOrder(column, TGridSortOrder::Descending); });
             down->setCheckable(true);
             down->setChecked(target.SortOrder() == TGridSortOrder::Descending);
-            menu.addAction(QStringLiteral("Sortierung entfernen"),
+            menu.addAction(Translate("Sortierung entfernen"),
                            [this, column] { SetSortOrder(column, TGridSortOrder::None, true); })
                 ->setEnabled(target.SortOrder() != TGridSortOrder::None);
         }
         if (target.Groupable()) {
             menu.addSeparator();
-            menu.addAction(QStringLiteral("Nach dieser Spalte gruppieren"), [this, column] { GroupBy(column); });
+            menu.addAction(Translate("Nach dieser Spalte gruppieren"), [this, column] { GroupBy(column); });
         }
     }
     if (!GroupedColumns().empty()) {
         menu.addSeparator();
-        menu.addAction(QStringLiteral("Alle Gruppen aufklappen"), this, &TNotaroGrid::ExpandAll);
-        menu.addAction(QStringLiteral("Alle Gruppen zuklappen"), this, &TNotaroGrid::CollapseAll);
+        menu.addAction(Translate("Alle Gruppen aufklappen"), this, &TNotaroGrid::ExpandAll);
+        menu.addAction(Translate("Alle Gruppen zuklappen"), this, &TNotaroGrid::CollapseAll);
     }
     bool hideable = false;
     for (const auto& each : FColumns) {
@@ -682,7 +683,7 @@ void TNotaroGrid::FillHeaderMenu(QMenu& menu, int column) {
     }
     if (hideable) {
         menu.addSeparator();
-        QMenu* columns = menu.addMenu(QStringLiteral("Spalten"));
+        QMenu* columns = menu.addMenu(Translate("Spalten"));
         for (const auto& each : FColumns) {
             if (each->Hideable()) {
                 TGridColumn* target = each.get();
@@ -698,21 +699,21 @@ void TNotaroGrid::FillHeaderMenu(QMenu& menu, int column) {
 void TNotaroGrid::FillGroupBoxMenu(QMenu& menu, int column) {
     if (column >= 0 && column < ColumnCount() && Column(column).GroupIndex() >= 0) {
         const TGridColumn& target = Column(column);
-        QAction* up = menu.addAction(QStringLiteral("Aufsteigend sortieren"),
+        QAction* up = menu.addAction(Translate("Aufsteigend sortieren"),
                                      [this, column] { SetGroupOrder(column, TGridSortOrder::Ascending); });
         up->setCheckable(true);
         up->setChecked(target.SortOrder() != TGridSortOrder::Descending);
-        QAction* down = menu.addAction(QStringLiteral("Absteigend sortieren"),
+        QAction* down = menu.addAction(Translate("Absteigend sortieren"),
                                        [this, column] { SetGroupOrder(column, TGridSortOrder::Descending); });
         down->setCheckable(true);
         down->setChecked(target.SortOrder() == TGridSortOrder::Descending);
         menu.addSeparator();
-        menu.addAction(QStringLiteral("Gruppierung aufheben"), [this, column] { Ungroup(column); });
+        menu.addAction(Translate("Gruppierung aufheben"), [this, column] { Ungroup(column); });
     }
     if (!GroupedColumns().empty()) {
         menu.addSeparator();
-        menu.addAction(QStringLiteral("Alle Gruppen aufklappen"), this, &TNotaroGrid::ExpandAll);
-        menu.addAction(QStringLiteral("Alle Gruppen zuklappen"), this, &TNotaroGrid::CollapseAll);
+        menu.addAction(Translate("Alle Gruppen aufklappen"), this, &TNotaroGrid::ExpandAll);
+        menu.addAction(Translate("Alle Gruppen zuklappen"), this, &TNotaroGrid::CollapseAll);
     }
 }
 

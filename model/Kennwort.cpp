@@ -1,5 +1,6 @@
 #include "Kennwort.h"
 
+#include "core/TolvaneText.h"
 #include "persistence/Errors.h"
 
 #include <memory>
@@ -14,7 +15,7 @@ TKennwortHash HashKennwort(std::string_view password) {
     if (md == nullptr || EVP_MD_get_size(md.get()) != static_cast<int>(digest.size()) ||
         EVP_Digest(password.data(), password.size(), digest.data(), &length, md.get(), nullptr) != 1 ||
         length != digest.size()) {
-        throw Exception("Das Kennwort kann nicht geprüft werden: RIPEMD-160 steht nicht zur Verfügung.");
+        throw Exception(TolvaneText("Das Kennwort kann nicht geprüft werden: RIPEMD-160 steht nicht zur Verfügung."));
     }
     return digest;
 }

@@ -1,5 +1,6 @@
 #include "NotaroDatei.h"
 
+#include "core/TolvaneText.h"
 #include "persistence/Errors.h"
 #include "persistence/Stream.h"
 #include "persistence/TolvaneFiler.h"
@@ -119,7 +120,7 @@ void TNotaroDatei::LoadFromFile(const std::string& fileName) {
     } catch (const EFOpenError&) {
         throw; // names the file already
     } catch (const std::bad_alloc&) {
-        throw EFileReadError(fileName, "Nicht genügend Arbeitsspeicher.");
+        throw EFileReadError(fileName, TolvaneText("Nicht genügend Arbeitsspeicher."));
     } catch (const std::exception& error) {
         throw EFileReadError(fileName, error.what());
     }

@@ -1,55 +1,59 @@
 #include "Errors.h"
 
+#include "core/TolvaneText.h"
+
 #include <cerrno>
 #include <cstring>
 
-EReadError::EReadError() : Exception("Stream-Lesefehler") {}
+EReadError::EReadError() : Exception(TolvaneText("Stream-Lesefehler")) {}
 
-EWriteError::EWriteError() : Exception("Stream-Schreibfehler") {}
+EWriteError::EWriteError() : Exception(TolvaneText("Stream-Schreibfehler")) {}
 
 EListError::EListError(long long index)
-    : Exception("Listenindex überschreitet das Maximum (" + std::to_string(index) + ")") {}
+    : Exception(TolvaneFormat("Listenindex überschreitet das Maximum (%d)", {std::to_string(index)})) {}
 
 EFOpenError::EFOpenError(const std::string& fileName, int errorNumber)
-    : Exception("Datei \"" + fileName + "\" kann nicht geöffnet werden. " + SystemErrorText(errorNumber)) {}
+    : Exception(
+          TolvaneFormat("Datei \"%s\" kann nicht geöffnet werden. %s", {fileName, SystemErrorText(errorNumber)})) {}
 
 EFCreateError::EFCreateError(const std::string& fileName, int errorNumber)
-    : Exception("Datei \"" + fileName + "\" kann nicht erstellt werden. " + SystemErrorText(errorNumber)) {}
+    : Exception(
+          TolvaneFormat("Datei \"%s\" kann nicht erstellt werden. %s", {fileName, SystemErrorText(errorNumber)})) {}
 
 EFileReadError::EFileReadError(const std::string& fileName, const std::string& reason)
-    : EReadError("Die Datei \"" + fileName + "\" kann nicht gelesen werden: " + reason) {}
+    : EReadError(TolvaneFormat("Die Datei \"%s\" kann nicht gelesen werden: %s", {fileName, reason})) {}
 
 EFileWriteError::EFileWriteError(const std::string& fileName, const std::string& reason)
-    : EWriteError("Die Datei \"" + fileName + "\" kann nicht geschrieben werden: " + reason) {}
+    : EWriteError(TolvaneFormat("Die Datei \"%s\" kann nicht geschrieben werden: %s", {fileName, reason})) {}
 
 std::string SystemErrorText(int errorNumber) {
     // The C library speaks English unless a German locale is installed; the reasons a teacher meets get
     // German words of our own.
     switch (errorNumber) {
     case ENOENT:
-        return "Datei oder Verzeichnis nicht gefunden.";
+        return TolvaneText("Datei oder Verzeichnis nicht gefunden.");
     case EACCES:
     case EPERM:
-        return "Zugriff verweigert.";
+        return TolvaneText("Zugriff verweigert.");
     case ENOSPC:
-        return "Auf dem Datenträger ist kein Platz mehr frei.";
+        return TolvaneText("Auf dem Datenträger ist kein Platz mehr frei.");
     case EDQUOT:
-        return "Das Speicherkontingent ist erschöpft.";
+        return TolvaneText("Das Speicherkontingent ist erschöpft.");
     case EROFS:
-        return "Der Datenträger ist schreibgeschützt.";
+        return TolvaneText("Der Datenträger ist schreibgeschützt.");
     case EISDIR:
-        return "Der Name bezeichnet ein Verzeichnis.";
+        return TolvaneText("Der Name bezeichnet ein Verzeichnis.");
     case ENOTDIR:
-        return "Ein Teil des Pfads ist kein Verzeichnis.";
+        return TolvaneText("Ein Teil des Pfads ist kein Verzeichnis.");
     case ENAMETOOLONG:
-        return "Der Dateiname ist zu lang.";
+        return TolvaneText("Der Dateiname ist zu lang.");
     case EIO:
-        return "Ein-/Ausgabefehler des Datenträgers.";
+        return TolvaneText("Ein-/Ausgabefehler des Datenträgers.");
     case EBUSY:
     case ETXTBSY:
-        return "Die Datei wird gerade verwendet.";
+        return TolvaneText("Die Datei wird gerade verwendet.");
     case EFBIG:
-        return "Die Datei ist zu groß.";
+        return TolvaneText("Die Datei ist zu groß.");
     default:
         return std::string(std::strerror(errorNumber)) + ".";
     }

@@ -2,6 +2,8 @@
 
 #include "Errors.h"
 
+#include "core/TolvaneText.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -37,7 +39,7 @@ void TMemoryStream::WriteAll(const void* buffer, std::size_t count) {
 void TMemoryStream::Seek(std::int64_t offset) {
     const auto target = static_cast<std::int64_t>(FPosition) + offset;
     if (target < 0) {
-        throw EReadError("Ungültige Stream-Position");
+        throw EReadError(TolvaneText("Ungültige Stream-Position"));
     }
     FPosition = static_cast<std::size_t>(target);
 }
@@ -101,7 +103,7 @@ std::size_t TFileStream::Read(void* buffer, std::size_t count) {
             got = ::read(FDescriptor, FBuffer.get(), kBufferSize);
         } while (got < 0 && errno == EINTR);
         if (got < 0) {
-            throw EReadError("Stream-Lesefehler: " + SystemErrorText(errno));
+            throw EReadError(TolvaneFormat("Stream-Lesefehler: %s", {SystemErrorText(errno)}));
         }
         FBufferEnd = static_cast<std::size_t>(got);
         if (got == 0) {
@@ -162,7 +164,7 @@ void TFileStream::Seek(std::int64_t offset) {
         }
         const std::int64_t unread = static_cast<std::int64_t>(FBufferEnd - FBufferStart);
         if (::lseek(FDescriptor, offset - unread, SEEK_CUR) < 0) {
-            throw EReadError("Stream-Lesefehler: " + SystemErrorText(errno));
+            throw EReadError(TolvaneFormat("Stream-Lesefehler: %s", {SystemErrorText(errno)}));
         }
         FBufferStart = FBufferEnd = 0;
     } else {
@@ -207,7 +209,7 @@ void TFileStream::Close() {
 }
 
 void TFileStream::RaiseWriteError(int errorNumber) const {
-    throw EWriteError("Stream-Schreibfehler: " + SystemErrorText(errorNumber));
+    throw EWriteError(TolvaneFormat("Stream-Schreibfehler: %s", {SystemErrorText(errorNumber)}));
 }
 
 // ---- TSafeFileStream -------------------------------------------------------------------------------------

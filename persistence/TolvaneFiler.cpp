@@ -3,6 +3,8 @@
 #include "Stream.h"
 #include "TolvanePersistent.h"
 
+#include "core/TolvaneText.h"
+
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
@@ -46,7 +48,7 @@ void TTolvaneWriter::WriteBufferSlow(const void* data, std::size_t count) {
 
 void TTolvaneWriter::WriteStringSlow(const AnsiString& value) {
     if (value.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
-        throw EWriteError("Stream-Schreibfehler: Text ist zu lang");
+        throw EWriteError(TolvaneText("Stream-Schreibfehler: Text ist zu lang"));
     }
     WriteInteger(static_cast<std::int32_t>(value.size()));
     WriteBuffer(value.data(), value.size());

@@ -3,6 +3,8 @@
 #include "Errors.h"
 #include "TolvaneFiler.h"
 
+#include "core/TolvaneText.h"
+
 #include <algorithm>
 #include <string>
 
@@ -19,7 +21,7 @@ void TTolvanePersistent::Assign(const TTolvanePersistent* source) {
 
 void TTolvanePersistent::AssignError(const TTolvanePersistent* source) const {
     const std::string sourceName = source != nullptr ? std::string(source->ClassName()) : std::string("nil");
-    throw EConvertError(sourceName + " kann nicht zu " + std::string(ClassName()) + " zugewiesen werden");
+    throw EConvertError(TolvaneFormat("%s kann nicht zu %s zugewiesen werden", {sourceName, ClassName()}));
 }
 
 void TTolvanePersistent::LoadFromStream(TStream& stream, int bufferSize) {

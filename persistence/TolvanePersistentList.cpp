@@ -3,6 +3,8 @@
 #include "Errors.h"
 #include "TolvaneFiler.h"
 
+#include "core/TolvaneText.h"
+
 #include <algorithm>
 #include <string>
 
@@ -24,8 +26,8 @@ TTolvanePersistent* TTolvanePersistentList::Insert(int index, std::unique_ptr<TT
         throw EListError(index);
     }
     if (item == nullptr || FClasses.IndexOf(*item) < 0) {
-        throw EListError("Die Klasse " + (item ? std::string(item->ClassName()) : std::string("nil")) +
-                         " ist in der Liste " + std::string(ClassName()) + " nicht registriert");
+        throw EListError(TolvaneFormat("Die Klasse %s ist in der Liste %s nicht registriert",
+                                       {item ? item->ClassName() : std::string_view("nil"), ClassName()}));
     }
     Notify(item.get(), NotifyInsert);
     TTolvanePersistent* raw = item.get();

@@ -12,8 +12,8 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_P
 cmake --build build -j "$(nproc)" --target notaro notaro-tool notaro_manual
 cmake --install build >/dev/null
 
-# The machine-wide settings live below the prefix; the program reads them through the XDG folders.
-export XDG_CONFIG_DIRS="$prefix/etc/xdg:${XDG_CONFIG_DIRS:-/etc/xdg}"
+# The machine-wide settings (the installed version) lie below the prefix, where the program finds them by itself;
+# the desktop finds the launcher, icon and file type through the data folders.
 export XDG_DATA_DIRS="$prefix/share:${XDG_DATA_DIRS:-/usr/local/share:/usr/share}"
 
 # The file open when Notaro last closed is kept in the user's settings; Notaro reopens it by itself.

@@ -18,7 +18,9 @@
 #include <QTranslator>
 #include <QUrl>
 
+#include <cstdio>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 namespace {
@@ -41,6 +43,27 @@ void PreloadFile(const QString& fileName) {
     if (!fileName.isEmpty() && QFileInfo(fileName).isFile()) {
         TDocumentPreload::Start(QFile::encodeName(fileName).toStdString());
     }
+}
+
+// `notaro --version`: the installed version, as the welcome view shows it, without a window, so that an
+// installation can be checked from a shell.
+int PrintInstalledVersion() {
+    const QString version = ReadMachineSetting(QStringLiteral("Notaro 5"), QStringLiteral("ProductVersion"));
+    if (version.isEmpty()) {
+        std::fputs("Notaro: keine installierte Version gefunden\n", stderr);
+        return 1;
+    }
+    std::printf("Notaro %s\n", version.toUtf8().constData());
+    return 0;
+}
+
+bool AsksForVersion(int argc, char** argv) {
+    for (int i = 1; i < argc && std::string_view(argv[i]) != "--"; ++i) {
+        if (std::string_view(argv[i]) == "--version") {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -72,6 +95,9 @@ QString StartFileFromArguments(const QStringList& arguments) {
 }
 
 int RunNotaro(int argc, char** argv, const std::function<void(TMainForm&)>& created) {
+    if (AsksForVersion(argc, argv)) {
+        return PrintInstalledVersion();
+    }
     ReadBinFolder();
     SetupTranslation(ProgramFile(argc > 0 ? argv[0] : ""));
     // The settings storage comes before the application object, so that the file open last time can be read

@@ -1,5 +1,7 @@
 #include "AnsiText.h"
 
+#include "Translation.h"
+
 #include "persistence/Windows1252.h"
 
 QString AnsiToQString(std::string_view ansi) {
@@ -57,7 +59,7 @@ std::optional<std::string> QStringToAnsiLines(const QString& text, QString* offe
 }
 
 QString AnsiRefusalHint(const QString& offending) {
-    return QStringLiteral("Das Zeichen „%1“ kann in der Notaro-Datei nicht gespeichert werden.").arg(offending);
+    return Translate("Das Zeichen „%1“ kann in der Notaro-Datei nicht gespeichert werden.").arg(offending);
 }
 
 QValidator::State TAnsiValidator::validate(QString& input, int& /*pos*/) const {

@@ -1,6 +1,7 @@
 #include "Command.h"
 
 #include "MessageBox.h"
+#include "Translation.h"
 
 #include <new>
 
@@ -8,11 +9,11 @@ void ShowEscapedError(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
     } catch (const std::bad_alloc&) {
-        TMessageBox::ShowError(QStringLiteral("Nicht genügend Arbeitsspeicher."));
+        TMessageBox::ShowError(Translate("Nicht genügend Arbeitsspeicher."));
     } catch (const std::exception& e) {
         TMessageBox::ShowError(QString::fromUtf8(e.what()));
     } catch (...) {
-        TMessageBox::ShowError(QStringLiteral("Unbekannter Fehler."));
+        TMessageBox::ShowError(Translate("Unbekannter Fehler."));
     }
 }
 

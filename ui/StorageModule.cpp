@@ -2,7 +2,14 @@
 
 #include "persistence/Errors.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
+
+#include <filesystem>
+#include <system_error>
 
 namespace {
 TStorageModule* gInstance = nullptr;
@@ -63,7 +70,37 @@ void TStorageModule::CheckReadable() const {
     }
 }
 
+QString RunningProgramFolder() {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        return QFileInfo(QFile::decodeName(QByteArray::fromStdString(self.string()))).absolutePath();
+    }
+    return QCoreApplication::instance() != nullptr ? QCoreApplication::applicationDirPath() : QString();
+}
+
 QString ReadMachineSetting(const QString& application, const QString& name) {
+    return ReadMachineSetting(application, name, RunningProgramFolder());
+}
+
+QString ReadMachineSetting(const QString& application, const QString& name, const QString& programFolder) {
+    QStringList folders;
+    if (!programFolder.isEmpty()) {
+        folders.append(QDir(programFolder).filePath(QStringLiteral(NOTARO_MACHINE_SETTINGS_FROM_BIN)));
+    }
+    for (const QString& folder : qEnvironmentVariable("XDG_CONFIG_DIRS").split(u':', Qt::SkipEmptyParts)) {
+        folders.append(QDir(folder).filePath(kOrganisation));
+    }
+    for (const QString& folder : folders) {
+        const QString file = QDir::cleanPath(QDir(folder).filePath(application + QStringLiteral(".conf")));
+        if (!QFileInfo(file).isFile()) {
+            continue;
+        }
+        const QSettings settings(file, QSettings::IniFormat);
+        if (settings.contains(name)) {
+            return settings.value(name).toString();
+        }
+    }
     const QSettings machine(QSettings::NativeFormat, QSettings::SystemScope, kOrganisation, application);
     return machine.value(name).toString();
 }

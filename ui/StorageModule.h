@@ -35,7 +35,16 @@ private:
     std::unique_ptr<QSettings> FSettings;
 };
 
-// A machine-wide value, read only: the string `name` of the application's machine-wide key below
-// "Brenntal Software" (on Linux in the XDG configuration folders, e.g. /etc/xdg/Brenntal Software/Notaro 5.conf).
-// Empty when the key or value is missing.
+// A machine-wide value, read only: the string `name` of the application's machine-wide settings below
+// "Brenntal Software". Empty when no settings hold the value. The first settings that hold it win, in this order:
+//   1. the program's own installation, where the build installs them relative to the program (by default
+//      "<program folder>/../etc/xdg/Brenntal Software/<application>.conf"), so that an installation under any
+//      prefix, or staged under DESTDIR, shows its own version;
+//   2. each folder of XDG_CONFIG_DIRS, in its order: "<folder>/Brenntal Software/<application>.conf";
+//   3. the system's settings through QSettings' system scope (on Linux /etc/xdg, on Windows the registry).
 QString ReadMachineSetting(const QString& application, const QString& name);
+// The same, with the program's folder given (tests).
+QString ReadMachineSetting(const QString& application, const QString& name, const QString& programFolder);
+
+// The folder of the running program file.
+QString RunningProgramFolder();

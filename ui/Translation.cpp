@@ -1,5 +1,7 @@
 #include "Translation.h"
 
+#include "core/TolvaneText.h"
+
 #include <QAbstractItemView>
 #include <QDir>
 #include <QFileInfo>
@@ -168,6 +170,7 @@ void TTranslation::Setup(const QString& programFile) {
     state.LanguageCode.clear();
     state.CatalogueInUse = false;
     state.BoundDomains.clear();
+    SetTolvaneTranslator({});
     if (!state.On) {
         return;
     }
@@ -177,6 +180,12 @@ void TTranslation::Setup(const QString& programFile) {
     // A catalogue in use always answers the empty message id with its header.
     const QByteArray domain = state.DefaultDomain.toUtf8();
     state.CatalogueInUse = dgettext(domain.constData(), "")[0] != '\0';
+    // The libraries' messages come from the default domain too. The domain is bound by now, so that the lookup
+    // may also run on the thread that reads a file ahead.
+    SetTolvaneTranslator([domain](std::string_view text) {
+        const std::string id(text);
+        return std::string(dgettext(domain.constData(), id.c_str()));
+    });
 }
 
 bool TTranslation::On() {

@@ -26,7 +26,7 @@ TTolvaneMsgBox NotaroBox(TTolvaneMsgBox::TIcon icon, TTolvaneMsgBox::TButtons bu
     box.Icon = icon;
     box.Buttons = buttons;
     box.DefaultButton = 1;
-    box.Text = FromUtf8(text);
+    box.Text = FromUtf8(TolvaneText(text));
     return box;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/TolvaneText.h"
+
 #include <functional>
 #include <string_view>
 
@@ -16,8 +18,8 @@ void SetUpdateExitAction(std::function<void()> action);
 namespace Notaro5UpdateTexts {
 // The question whether to update, its two lines separated by LF CR CR.
 inline constexpr std::string_view UpdateFound =
-    "Es wurde ein neues Update gefunden.\n\r\rMöchten Sie von Version %s auf die neue Version %s aktualisieren?";
-inline constexpr std::string_view UpToDate = "Die installierte Version %s ist aktuell.";
+    T_("Es wurde ein neues Update gefunden.\n\r\rMöchten Sie von Version %s auf die neue Version %s aktualisieren?");
+inline constexpr std::string_view UpToDate = T_("Die installierte Version %s ist aktuell.");
 // The updater's file name, in the folder the updater's installation recorded.
 inline constexpr std::string_view UpdaterFileName = "TolvaneUpdate.exe";
 } // namespace Notaro5UpdateTexts

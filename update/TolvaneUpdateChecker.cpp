@@ -35,7 +35,7 @@ bool TTolvaneUpdateChecker::Check(std::string_view location) {
     } catch (...) {
         // Whatever went wrong, the user can do nothing but try again later; the details help no one.
         FInfos.Clear();
-        throw ETolvaneUpdateCheckerError(std::string(TolvaneUpdateMessages::CheckFailed));
+        throw ETolvaneUpdateCheckerError(TolvaneText(TolvaneUpdateMessages::CheckFailed));
     }
     for (std::int32_t i = 0; i < FInfos.Count(); ++i) {
         const TTolvaneUpdateInfo& info = FInfos.Items(i);

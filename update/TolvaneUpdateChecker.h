@@ -3,6 +3,7 @@
 #include "TolvaneTransfer.h"
 #include "TolvaneUpdateInfos.h"
 #include "core/TolvaneGuid.h"
+#include "core/TolvaneText.h"
 
 #include <cstdint>
 #include <string>
@@ -10,7 +11,7 @@
 
 namespace TolvaneUpdateMessages {
 // The one message of every failure to fetch or read the update information.
-inline constexpr std::string_view CheckFailed = "Keine Überprüfung möglich!";
+inline constexpr std::string_view CheckFailed = T_("Keine Überprüfung möglich!");
 } // namespace TolvaneUpdateMessages
 
 // Asks an update location whether a newer package of one product exists for the installed version. A location

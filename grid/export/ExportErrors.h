@@ -8,5 +8,8 @@ public:
     using Exception::Exception;
 };
 
-inline constexpr const char* kExportDateiNichtErzeugt = "Exportdatei kann nicht erzeugt werden!";
-inline constexpr const char* kFehlerBeimSchreibenXls = "Fehler beim Schreiben der XLS Datei";
+// Marks a message for the export module's own catalogue template; the module translates it where it shows it.
+#define NX_(text) text
+
+inline constexpr const char* kExportDateiNichtErzeugt = NX_("Exportdatei kann nicht erzeugt werden!");
+inline constexpr const char* kFehlerBeimSchreibenXls = NX_("Fehler beim Schreiben der XLS Datei");

@@ -6,9 +6,12 @@
 
 namespace {
 
-void AppendEscaped(std::string& out, std::string_view text) {
+// Appends `text` as HTML text. Control characters never reach the page: line breaks become <br> (or a blank where
+// `lineBreaks` is false, as in the page's title), tabs blanks, every other C0 or C1 control character is left out.
+void AppendEscaped(std::string& out, std::string_view text, bool lineBreaks = true) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
+        const auto byte = static_cast<unsigned char>(c);
         switch (c) {
         case '&':
             out += "&amp;";
@@ -29,12 +32,23 @@ void AppendEscaped(std::string& out, std::string_view text) {
             if (i + 1 < text.size() && text[i + 1] == '\n') {
                 break; // the line break follows
             }
-            out += "<br>";
+            out += lineBreaks ? "<br>" : " ";
             break;
         case '\n':
-            out += "<br>";
+            out += lineBreaks ? "<br>" : " ";
+            break;
+        case '\t':
+            out += ' ';
             break;
         default:
+            if (byte < 0x20 || byte == 0x7F) {
+                break;
+            }
+            if (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                static_cast<unsigned char>(text[i + 1]) < 0xA0) {
+                ++i; // U+0080 to U+009F
+                break;
+            }
             out += c;
         }
     }
@@ -74,13 +88,18 @@ std::string RenderHtml(const TExportTable& table) {
     std::string out;
     out.reserve(256 + table.Rows.size() * table.Columns.size() * 24);
     out += "<!DOCTYPE html>\n<html lang=\"de\">\n<head>\n<meta charset=\"utf-8\">\n<title>";
-    AppendEscaped(out, table.Title.empty() ? std::string_view("Liste") : std::string_view(table.Title));
+    const std::size_t titleStart = out.size();
+    AppendEscaped(out, table.Title, false);
+    if (out.find_first_not_of(' ', titleStart) == std::string::npos) {
+        out.resize(titleStart);
+        out += "Liste";
+    }
     out += "</title>\n<style>\n";
     out += kStyle;
     out += "</style>\n</head>\n<body>\n";
     if (!table.Title.empty()) {
         out += "<h1>";
-        AppendEscaped(out, table.Title);
+        AppendEscaped(out, table.Title, false);
         out += "</h1>\n";
     }
     out += "<table>\n<thead>\n<tr>";

@@ -148,6 +148,63 @@ void LongString(TBytes& out, const std::u16string& s) {
     AppendChars(out, s, 0, s.size(), high);
 }
 
+// The name of sheet `index` (from 0) of `count`, as the workbook's tab shows it: the list's title within what the
+// format allows (1 to 31 characters; none of : \ / ? * [ ]; no control characters; no apostrophe at either end),
+// further sheets numbered " (2)", " (3)" ...; "Tabelle1", "Tabelle2" ... when the title leaves nothing.
+std::u16string SheetName(const std::string& title, std::size_t index) {
+    constexpr std::size_t kMaxSheetName = 31;
+    std::u16string name;
+    for (const char16_t c : Utf16(title)) {
+        if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {
+            name += u' ';
+        } else if (c == u':' || c == u'/' || c == u'\\') {
+            name += u'-';
+        } else if (c == u'[') {
+            name += u'(';
+        } else if (c == u']') {
+            name += u')';
+        } else if (c != u'?' && c != u'*') {
+            name += c;
+        }
+    }
+    // Blanks collapsed, and none (nor apostrophes) at the ends.
+    std::u16string clean;
+    for (const char16_t c : name) {
+        if (c != u' ' || (!clean.empty() && clean.back() != u' ')) {
+            clean += c;
+        }
+    }
+    const auto trim = [](std::u16string& text) {
+        while (!text.empty() && (text.back() == u' ' || text.back() == u'\'')) {
+            text.pop_back();
+        }
+        std::size_t lead = 0;
+        while (lead < text.size() && (text[lead] == u' ' || text[lead] == u'\'')) {
+            ++lead;
+        }
+        text.erase(0, lead);
+    };
+    trim(clean);
+    if (clean.empty()) {
+        const std::string fallback = "Tabelle" + std::to_string(index + 1);
+        return {fallback.begin(), fallback.end()};
+    }
+    std::u16string suffix;
+    if (index > 0) {
+        const std::string number = " (" + std::to_string(index + 1) + ")";
+        suffix.assign(number.begin(), number.end());
+    }
+    const std::size_t room = kMaxSheetName - suffix.size();
+    if (clean.size() > room) {
+        clean.resize(room);
+        if (clean.back() >= 0xD800 && clean.back() < 0xDC00) {
+            clean.pop_back(); // never half a character
+        }
+        trim(clean);
+    }
+    return clean + suffix;
+}
+
 class TStreamWriter {
 public:
     std::size_t Offset() const { return Stream.Data.size(); }
@@ -451,8 +508,7 @@ std::vector<unsigned char> BuildWorkbookStream(const TExportTable& table) {
         sheet.U32(0); // stream offset of the sheet, patched below
         sheet.U8(0);  // visible
         sheet.U8(0);  // worksheet
-        const std::string name = "Tabelle" + std::to_string(s + 1);
-        ShortString(sheet, std::u16string(name.begin(), name.end()));
+        ShortString(sheet, SheetName(table.Title, s));
         w.Record(kBoundSheet, sheet);
     }
     {

@@ -123,13 +123,16 @@ TEST_F(CoreHashMap, PutUnderAPresentKeyReplacesTheValueAndReturnsTheOldOne) {
     EXPECT_EQ(map.Get(&seven), newValue);
     // An owning map keeps the key just handed in and frees the one it held.
     EXPECT_EQ(TTracked::Freed(), std::vector<std::int32_t>{7});
+    int entriesWithTheNewValue = 0;
     auto it = map.Iterator();
     while (it->HasNext()) {
         const TTolvaneMapEntry* entry = it->Next();
         if (entry->Value() == newValue) {
+            ++entriesWithTheNewValue;
             EXPECT_EQ(entry->Key(), newKey);
         }
     }
+    EXPECT_EQ(entriesWithTheNewValue, 1);
 }
 
 TEST_F(CoreHashMap, KeysOfEqualHashStayApart) {

@@ -19,7 +19,7 @@ TEST(CoreObject, EqualsIsIdentityAndAssignIsRefused) {
     EXPECT_TRUE(a.Equals(&a));
     EXPECT_FALSE(a.Equals(&b));
     EXPECT_FALSE(a.Equals(nullptr));
-    EXPECT_EQ(a.HashCode(), a.HashCode());
+    EXPECT_NE(a.HashCode(), b.HashCode()) << "neighbours in memory hash apart";
 
     TTolvaneObject target;
     try {

@@ -42,7 +42,9 @@ protected:
 TEST_F(GridExport, TheViewIsWrittenAsTheUserSeesIt) {
     Grid.SetSortOrder(0, TGridSortOrder::Ascending);
     Grid.GroupBy(1);
+    Grid.setWindowTitle(QStringLiteral("Leistungen – Schmidt, Marie"));
     const TExportTable table = TExport2Modul::CurrentView(Grid, false);
+    EXPECT_EQ(table.Title, "Leistungen – Schmidt, Marie") << "the grid's title names the sheet and the page";
     std::vector<std::string> captions;
     for (const auto& column : table.Columns) {
         captions.push_back(column.Caption);
@@ -80,6 +82,7 @@ TEST_F(GridExport, DialogStartsWithExcelAndTheChosenTypeDecidesTheExtension) {
         ASSERT_FALSE(Opened.empty());
         EXPECT_EQ(Opened.back().toStdString(), written.toStdString());
     }
+    ASSERT_EQ(Dialogs.Shown().size(), std::size(cases));
     for (const auto& shown : Dialogs.Shown()) {
         EXPECT_EQ(shown.Title, QStringLiteral("Liste exportieren nach"));
         EXPECT_EQ(shown.Filters, (QStringList{QStringLiteral("Excel-Format (*.xls)"), QStringLiteral("HTML-Format (*.html)")}));

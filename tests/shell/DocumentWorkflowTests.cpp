@@ -147,7 +147,8 @@ TEST_F(DocumentWorkflow, OpenFileChecksTheEditionAndThePassword) {
         });
         TMainForm form;
         Boxes.Clear();
-        const auto password = c.DialogShown ? AnswerPasswordDialog(c.Typed, c.Ok) : std::make_shared<TPasswordAnswer>();
+        // Armed also where no dialog is expected, so that an unexpected one is answered and counted.
+        const auto password = AnswerPasswordDialog(c.Typed, c.Ok);
         form.OpenFile(Q(fileName));
 
         EXPECT_EQ(password->Shown, c.DialogShown);

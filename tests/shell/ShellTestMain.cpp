@@ -10,6 +10,7 @@
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qunsetenv("XDG_CONFIG_DIRS"); // machine-wide settings come from the temporary system scope below only
     QStandardPaths::setTestModeEnabled(true);
     TNotaroApplication application(argc, argv);
     // Closing a window in one test must not end the event loops of the next one.

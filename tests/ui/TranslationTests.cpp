@@ -3,6 +3,8 @@
 
 #include "common/TempDir.h"
 
+#include "core/TolvaneExceptions.h"
+#include "persistence/Errors.h"
 #include "ui/DateText.h"
 #include "ui/PropertySaver.h"
 #include "ui/Translation.h"
@@ -20,12 +22,13 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include <cerrno>
 #include <gtest/gtest.h>
 
 namespace {
 
 // Each German text is also the name of a component or the content of an edit, to show that those stay.
-const char* const kCatalogue = R"(msgid ""
+const char* const kCatalogue = R"po(msgid ""
 msgstr "Content-Type: text/plain; charset=UTF-8\n"
 
 msgid "Schüler"
@@ -60,7 +63,19 @@ msgstr "ApplicationWindow"
 
 msgid "Dateiname"
 msgstr "File name"
-)";
+
+msgid "Stream-Lesefehler"
+msgstr "Stream read error"
+
+msgid "Die Datei \"%s\" kann nicht gelesen werden: %s"
+msgstr "The file \"%s\" cannot be read: %s"
+
+msgid "Datei oder Verzeichnis nicht gefunden."
+msgstr "No such file or folder."
+
+msgid "Listenindex überschreitet das Maximum (%d)"
+msgstr "List index beyond the maximum (%d)"
+)po";
 
 void WriteText(const QString& fileName, const char* text) {
     QFile file(fileName);
@@ -189,6 +204,24 @@ TEST_F(Translation, WithoutACatalogueForTheLanguageTextsStayGerman) {
     TranslateForm(&window.Root);
     EXPECT_EQ(window.Label->text(), QStringLiteral("Schüler"));
     EXPECT_EQ(TTranslation::UiLocale().language(), QLocale::German);
+}
+
+// The libraries' messages reach the user through the same catalogue, with their values in place.
+TEST_F(Translation, LibraryMessagesAreTranslatedWithTheirValues) {
+    SetupTranslation(Program);
+    ASSERT_TRUE(TTranslation::CatalogueInUse());
+    EXPECT_STREQ(EReadError().what(), "Stream read error");
+    EXPECT_STREQ(EFileReadError("/home/lehrerin/5a.ntz", SystemErrorText(ENOENT)).what(),
+                 "The file \"/home/lehrerin/5a.ntz\" cannot be read: No such file or folder.");
+    EXPECT_STREQ(EListError(7).what(), "List index beyond the maximum (7)");
+    EXPECT_EQ(TolvaneMessages::ListIndexError(-1), "List index beyond the maximum (-1)");
+    // A message the catalogue does not hold stays German.
+    EXPECT_STREQ(EWriteError().what(), "Stream-Schreibfehler");
+
+    SetupTranslation(QString::fromStdString(Folder.File("anderswo/lehrer.bin")));
+    EXPECT_STREQ(EFileReadError("5a.ntz", SystemErrorText(ENOENT)).what(),
+                 "Die Datei \"5a.ntz\" kann nicht gelesen werden: Datei oder Verzeichnis nicht gefunden.");
+    EXPECT_STREQ(EListError(7).what(), "Listenindex überschreitet das Maximum (7)");
 }
 
 } // namespace

@@ -4,8 +4,11 @@
 #include "ui/StorageModule.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +113,50 @@ TEST(StorageModule, KeepsValuesPerSectionAcrossInstances) {
               QStringLiteral("/home/lehrerin/Klasse 5a.ntz"));
     EXPECT_FALSE(again.Contains(QStringLiteral("SchuelerBemerkungen"), QStringLiteral("grdVorname.Width")));
     EXPECT_EQ(ReadMachineSetting(QStringLiteral("Notaro 5"), QStringLiteral("ProductVersion")), QString());
+}
+
+// The machine-wide settings of the program's own installation come first, then the XDG folders, then the system.
+TEST(MachineSettings, OwnInstallationBeforeXdgFoldersBeforeSystem) {
+    QTemporaryDir root;
+    const QString bin = root.filePath(QStringLiteral("opt/notaro/bin"));
+    QDir().mkpath(bin);
+    const auto writeConf = [](const QString& folder, const QByteArray& value) {
+        QDir().mkpath(folder);
+        QFile file(folder + QStringLiteral("/Notaro 5.conf"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[General]\n" + value + "\n");
+    };
+    const QString own = root.filePath(QStringLiteral("opt/notaro/etc/xdg/Brenntal Software"));
+    const QString first = root.filePath(QStringLiteral("xdg1/Brenntal Software"));
+    const QString second = root.filePath(QStringLiteral("xdg2/Brenntal Software"));
+    writeConf(own, "ProductVersion=5.0.3");
+    writeConf(first, "ProductVersion=5.0.2");
+    writeConf(second, "ProductVersion=5.0.1");
+    QSettings(QSettings::NativeFormat, QSettings::SystemScope, QStringLiteral("Brenntal Software"),
+              QStringLiteral("Notaro 5"))
+        .setValue(QStringLiteral("ProductVersion"), QStringLiteral("5.0.0"));
+    qputenv("XDG_CONFIG_DIRS", (root.filePath(QStringLiteral("fehlt")) + u':' + root.filePath(QStringLiteral("xdg1")) +
+                                u':' + root.filePath(QStringLiteral("xdg2")))
+                                   .toLocal8Bit());
+    const auto version = [&bin] {
+        return ReadMachineSetting(QStringLiteral("Notaro 5"), QStringLiteral("ProductVersion"), bin);
+    };
+    EXPECT_EQ(version(), QStringLiteral("5.0.3"));
+    QFile::remove(own + QStringLiteral("/Notaro 5.conf"));
+    EXPECT_EQ(version(), QStringLiteral("5.0.2"));
+    QFile::remove(first + QStringLiteral("/Notaro 5.conf"));
+    EXPECT_EQ(version(), QStringLiteral("5.0.1"));
+    qunsetenv("XDG_CONFIG_DIRS");
+    EXPECT_EQ(version(), QStringLiteral("5.0.0"));
+    // A file that holds other values does not hide the value further down.
+    writeConf(own, "BinFolder=/opt/notaro/bin");
+    EXPECT_EQ(version(), QStringLiteral("5.0.0"));
+    EXPECT_EQ(ReadMachineSetting(QStringLiteral("Notaro 5"), QStringLiteral("BinFolder"), bin),
+              QStringLiteral("/opt/notaro/bin"));
+    EXPECT_EQ(ReadMachineSetting(QStringLiteral("Tolvane Update"), QStringLiteral("BinFolder"), bin), QString());
+    QSettings(QSettings::NativeFormat, QSettings::SystemScope, QStringLiteral("Brenntal Software"),
+              QStringLiteral("Notaro 5"))
+        .remove(QStringLiteral("ProductVersion"));
 }
 
 } // namespace

@@ -81,7 +81,7 @@ TEST(XlsWriter, WorkbookReadsBackWithEveryCellInItsOwnType) {
         }
     }
     const std::vector<std::string> expected = {
-        "sheet Tabelle1 8 4",
+        "sheet " + std::string("Schüler <5a> & \"Freunde\"") + " 8 4",
         "0 0 text bold " + Json("Vorname"),
         "0 1 text bold " + Json("Geb.datum"),
         "0 2 text bold " + Json("ID"),
@@ -102,6 +102,39 @@ TEST(XlsWriter, WorkbookReadsBackWithEveryCellInItsOwnType) {
         "7 1 date \"1900-01-01\"",
     };
     EXPECT_EQ(got, expected);
+}
+
+// The sheet's tab carries the list's title, within what the format allows.
+TEST(XlsWriter, SheetIsNamedAfterTheListsTitle) {
+    struct Case {
+        std::string Title;
+        std::string Sheet;
+    };
+    const Case cases[] = {
+        {"Leistungen – Schmidt, Marie", "Leistungen – Schmidt, Marie"},
+        {"Zeugnisdaten Müller, Jürgen", "Zeugnisdaten Müller, Jürgen"},
+        {"Leistungen – Schmidt-Wagenknecht, Marie-Luise", "Leistungen – Schmidt-Wagenknech"},
+        {"Leistungen – Brückner-Schmidt, Ann", "Leistungen – Brückner-Schmidt,"},
+        {"Noten: 5a/5b\\6 [Kurs] *neu*?", "Noten- 5a-5b-6 (Kurs) neu"},
+        {"Zeile 1\r\nZeile 2\t\x01"
+         "Ende\x7F\xC2\x85",
+         "Zeile 1 Zeile 2 Ende"},
+        {"'Zitat'", "Zitat"},
+        {std::string(30, 'x') + "😀", std::string(30, 'x')},
+        {std::string(29, 'x') + "😀", std::string(29, 'x') + "😀"},
+        {"", "Tabelle1"},
+        {" ?*\n ", "Tabelle1"},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        TExportTable table;
+        table.Title = c.Title;
+        table.Columns = {{"Fach", 100, TExportColumn::TAlign::Left}};
+        const std::string file = dir.File("liste.xls");
+        WriteXls(table, file);
+        const std::string out = ReadBack("read_xls.py", file);
+        EXPECT_EQ(out.substr(0, out.find('\n')), "sheet " + c.Sheet + " 1 1") << Json(c.Title) << "\n" << out;
+    }
 }
 
 TEST(XlsWriter, ColumnWidthsFollowScreenAndContent) {
@@ -150,14 +183,23 @@ TEST(XlsWriter, RowsBeyondOneSheetContinueOnTheNextWithTheHeader) {
     for (std::size_t i = 0; i < rows; ++i) {
         table.Rows.push_back({false, 0, "", {TExportCell::FromInteger(static_cast<std::int64_t>(i))}});
     }
+    // Sheet names must differ: the further sheets are numbered, within the length the format allows.
+    const std::array<std::array<std::string, 3>, 2> names = {{
+        {"", "Tabelle1", "Tabelle2"},
+        {"Leistungen – Schmidt-Wagenknecht", "Leistungen – Schmidt-Wagenknech", "Leistungen – Schmidt-Wagenk (2)"},
+    }};
     TempDir dir;
-    const std::string file = dir.File("viele.xls");
-    WriteXls(table, file);
-    const std::string out = ReadBack("read_xls.py", file);
-    EXPECT_NE(out.find("sheet Tabelle1 65536 1\n"), std::string::npos) << out.substr(0, 200);
-    EXPECT_NE(out.find("65535 0 number 65534.0\n"), std::string::npos);
-    EXPECT_NE(out.find("sheet Tabelle2 4 1\n0 0 text bold \"Nr\"\n1 0 number 65535.0\n"), std::string::npos);
-    EXPECT_NE(out.find("3 0 number 65537.0\n"), std::string::npos);
+    for (const auto& [title, first, second] : names) {
+        table.Title = title;
+        const std::string file = dir.File("viele.xls");
+        WriteXls(table, file);
+        const std::string out = ReadBack("read_xls.py", file);
+        EXPECT_NE(out.find("sheet " + first + " 65536 1\n"), std::string::npos) << out.substr(0, 200);
+        EXPECT_NE(out.find("65535 0 number 65534.0\n"), std::string::npos);
+        EXPECT_NE(out.find("sheet " + second + " 4 1\n0 0 text bold \"Nr\"\n1 0 number 65535.0\n"), std::string::npos)
+            << title;
+        EXPECT_NE(out.find("3 0 number 65537.0\n"), std::string::npos);
+    }
 }
 
 TEST(ExportWriters, FailuresGiveTheUsersMessageAndKeepNothingHalfWritten) {
@@ -186,12 +228,13 @@ TEST(HtmlWriter, PageParsesBackToTheSameTable) {
     const std::vector<std::string> expected = {
         "doctype DOCTYPE html",
         "charset utf-8",
+        R"(title "Schüler <5a> & \"Freunde\"" [])",
         R"([["th", 1, "Vorname"], ["th", 1, "Geb.datum"], ["th", 1, "ID"], ["th", 1, "Bemerkung"]])",
         R"([["td", 4, "Klasse : 5a"]])",
         R"([["td", 1, "Jürgen"], ["td", 1, "01.01.2008"], ["td", 1, "-12"], ["td", 1, "Weiß – 5 €"]])",
         R"([["td", 1, "<b>Zoë</b> & 'Ł'"], ["td", 1, ""], ["td", 1, "2147483647"], ["td", 1, "zwei\nZeilen"]])",
         R"([["td", 4, "Gruppe : 1"]])",
-        "[[\"td\", 1, \"\xC2\x81\"], [\"td\", 1, \"31.12.1899\"], [\"td\", 1, \"\"], [\"td\", 1, \"\"]]",
+        R"([["td", 1, ""], ["td", 1, "31.12.1899"], ["td", 1, ""], ["td", 1, ""]])",
         R"([["td", 1, ""], ["td", 1, "01.03.1900"], ["td", 1, ""], ["td", 1, ""]])",
         R"([["td", 1, ""], ["td", 1, "01.01.1900"], ["td", 1, ""], ["td", 1, ""]])",
         R"([["td", 1, ""], ["td", 1, ""], ["td", 1, ""], ["td", 1, ""]])",
@@ -199,6 +242,55 @@ TEST(HtmlWriter, PageParsesBackToTheSameTable) {
     EXPECT_EQ(got, expected);
     const std::string page = RenderHtml(SampleView());
     EXPECT_NE(page.find("<title>Schüler &lt;5a&gt; &amp; &quot;Freunde&quot;</title>"), std::string::npos);
+}
+
+// The title is plain text on one line, and no control character reaches the page, neither from the title nor
+// from a cell.
+TEST(HtmlWriter, TitleIsPlainTextAndControlCharactersStayOut) {
+    struct Case {
+        std::string Title;
+        std::string Shown; // the <title> as a browser reads it, with the tags found inside it
+    };
+    const Case cases[] = {
+        {"Leistungen – Schmidt, Marie", R"("Leistungen – Schmidt, Marie" [])"},
+        {"<b>Noten</b> 5a</title><script>", R"("<b>Noten</b> 5a</title><script>" [])"},
+        {"Zeile 1\r\nZeile 2\tEnde\x07\x1B\x7F\xC2\x9F", R"("Zeile 1 Zeile 2 Ende" [])"},
+        {"", R"("Liste" [])"},
+        {"\x01\x02", R"("Liste" [])"},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        TExportTable table;
+        table.Title = c.Title;
+        table.Columns = {{"Bemerkung\x01", 100, TExportColumn::TAlign::Left}};
+        table.Rows.push_back({false,
+                              0,
+                              "",
+                              {TExportCell::FromText("a\x01"
+                                                     "b\x1F\tc\x7F\xC2\x80"
+                                                     "d\ne")}});
+        table.Rows.push_back({true, 0, "Klasse\x0B : 5a", {}});
+        const std::string file = dir.File("liste.html");
+        WriteHtml(table, file);
+        std::istringstream lines(ReadBack("read_html.py", file));
+        std::vector<std::string> got;
+        for (std::string line; std::getline(lines, line);) {
+            got.push_back(line);
+        }
+        const std::vector<std::string> expected = {
+            "doctype DOCTYPE html",       "charset utf-8",
+            "title " + c.Shown,           R"([["th", 1, "Bemerkung"]])",
+            R"([["td", 1, "ab cd\ne"]])", R"([["td", 1, "Klasse : 5a"]])",
+        };
+        EXPECT_EQ(got, expected) << Json(c.Title);
+        const std::string page = RenderHtml(table);
+        for (std::size_t i = 0; i < page.size(); ++i) {
+            const auto byte = static_cast<unsigned char>(page[i]);
+            const bool c1 = byte == 0xC2 && i + 1 < page.size() && static_cast<unsigned char>(page[i + 1]) < 0xA0;
+            EXPECT_TRUE((byte >= 0x20 && byte != 0x7F && !c1) || byte == '\n')
+                << "byte " << i << " of " << Json(c.Title);
+        }
+    }
 }
 
 } // namespace

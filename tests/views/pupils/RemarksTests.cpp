@@ -414,6 +414,7 @@ TEST_F(PupilsRemarkDialog, ChoosingFromTheCatalogueReplacesTheFieldsButNotTheKue
             Button(dialog, ok ? "btnOK" : "btnCancel")->click();
         });
         EXPECT_EQ(TBemerkungDlg::EditBemerkung(nullptr, position, merkmal, text), ok);
+        EXPECT_TRUE(*answered);
         EXPECT_EQ(text, ok ? "Klassensprecherin" : "y");
         EXPECT_EQ(position, ok ? 8 : 0);
     }
@@ -435,17 +436,25 @@ TEST_F(PupilsRemarkDialog, CancellingTheCatalogueKeepsTheFields) {
 class PupilsCatalogueDialog : public TPupilsTest {};
 
 TEST_F(PupilsCatalogueDialog, AnEmptyCatalogueCanOnlyBeCancelled) {
-    TAssignZeugnisbemerkungenDlg dialog(nullptr);
-    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Zeugnisbemerkung einfügen"));
-    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("lblHinweis"))->text(),
-              QStringLiteral("Markieren Sie die gewünschte Bemerkung und bestätigen Sie mit OK."));
-    QPushButton* ok = dialog.findChild<QPushButton*>(QStringLiteral("btnOK"));
-    EXPECT_FALSE(ok->isEnabled());
-    Q_EMIT dialog.Grid()->DoubleClicked(-1);
-    QTest::keyClick(dialog.Grid()->View(), Qt::Key_Return);
-    EXPECT_EQ(dialog.result(), QDialog::Rejected);
-    EXPECT_EQ(dialog.Chosen(), -1);
-    EXPECT_FALSE(dialog.isVisible() && dialog.result() == QDialog::Accepted);
+    // Shown as the remark dialog shows it: a double click, Enter and OK leave it open; only Abbrechen closes it.
+    bool openAfterChoosing = false;
+    const auto answered =
+        WhenModal<TAssignZeugnisbemerkungenDlg>([&openAfterChoosing](TAssignZeugnisbemerkungenDlg& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Zeugnisbemerkung einfügen"));
+            EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("lblHinweis"))->text(),
+                      QStringLiteral("Markieren Sie die gewünschte Bemerkung und bestätigen Sie mit OK."));
+            QPushButton* ok = dialog.findChild<QPushButton*>(QStringLiteral("btnOK"));
+            EXPECT_FALSE(ok->isEnabled());
+            Q_EMIT dialog.Grid()->DoubleClicked(-1);
+            QTest::keyClick(dialog.Grid()->View(), Qt::Key_Return);
+            ok->click();
+            openAfterChoosing = dialog.isVisible();
+            EXPECT_EQ(dialog.Chosen(), -1);
+            dialog.findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
+        });
+    EXPECT_EQ(TAssignZeugnisbemerkungenDlg::SelectZeugnisbemerkung(nullptr), -1);
+    EXPECT_TRUE(*answered);
+    EXPECT_TRUE(openAfterChoosing);
 }
 
 TEST_F(PupilsCatalogueDialog, TheFocusedEntryIsChosenByItsListIndexWhateverTheSort) {
@@ -473,6 +482,7 @@ TEST_F(PupilsCatalogueDialog, TheFocusedEntryIsChosenByItsListIndexWhateverTheSo
     const auto cancelled = WhenModal<TAssignZeugnisbemerkungenDlg>(
         [](TAssignZeugnisbemerkungenDlg& d) { d.findChild<QPushButton*>(QStringLiteral("btnCancel"))->click(); });
     EXPECT_EQ(TAssignZeugnisbemerkungenDlg::SelectZeugnisbemerkung(nullptr), -1);
+    EXPECT_TRUE(*cancelled);
 }
 
 } // namespace

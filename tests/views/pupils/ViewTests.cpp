@@ -20,6 +20,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QToolButton>
@@ -405,9 +406,25 @@ TEST_F(PupilsReportCard, ExportWritesTheMarksOfThePupilShown) {
     QFile file(opened);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(file.readAll());
-    EXPECT_TRUE(html.contains(QStringLiteral("Leistungen – Dora Berg")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<title>Leistungen – Dora Berg</title>")));
     EXPECT_TRUE(html.contains(QStringLiteral("Mathematik")));
     EXPECT_TRUE(html.contains(QStringLiteral("Deutsch")));
+
+    // The workbook's sheet carries the same name, as an independent reader sees it.
+    dialogs.Answer(target, 0);
+    TExport2Modul::SetOpener([&opened](const QString& fileName) { opened = fileName; });
+    Tool("btnExcelExport")->click();
+    TExport2Modul::SetOpener({});
+    ASSERT_EQ(opened, target + QStringLiteral(".xls"));
+    QProcess xlrd;
+    xlrd.start(QStringLiteral("/usr/bin/python3"),
+               {QStringLiteral("-c"),
+                QStringLiteral("import sys, xlrd; "
+                               "sys.stdout.buffer.write(xlrd.open_workbook(sys.argv[1]).sheet_names()[0].encode())"),
+                opened});
+    ASSERT_TRUE(xlrd.waitForFinished(30000));
+    EXPECT_EQ(QString::fromUtf8(xlrd.readAllStandardOutput()), QStringLiteral("Leistungen – Dora Berg"))
+        << xlrd.readAllStandardError().toStdString();
 }
 
 } // namespace
