@@ -22,11 +22,8 @@ version=$(sed -n 's/^project(Notaro VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 mapfile -t sources < <(find app core grid model persistence shell ui update views \
     -path '*/gallery' -prune -o \( -name '*.cpp' -o -name '*.h' \) -print | LC_ALL=C sort)
 
-out=locale
-if $check; then
-    out=$(mktemp -d)
-    trap 'rm -rf "$out"' EXIT
-fi
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
 
 collect() { # template keyword...
     local template=$1
@@ -42,15 +39,22 @@ collect() { # template keyword...
 collect notaro.pot N_ Translate TolvaneText TolvaneFormat:1 T_
 collect notaro-export.pot ModuleText NX_
 
-if $check; then
-    stale=0
-    for template in notaro.pot notaro-export.pot; do
-        if ! diff -u <(grep -v '^"POT-Creation-Date:' "locale/$template" 2>/dev/null) \
-            <(grep -v '^"POT-Creation-Date:' "$out/$template"); then
+same() { # template: the new one differs from the kept one in its creation date at most
+    diff -u <(grep -v '^"POT-Creation-Date:' "locale/$1" 2>/dev/null) <(grep -v '^"POT-Creation-Date:' "$out/$1")
+}
+stale=0
+for template in notaro.pot notaro-export.pot; do
+    if $check; then
+        if ! same "$template"; then
             echo "locale/$template is out of date: run scripts/update-pot.sh" >&2
             stale=1
         fi
-    done
+    elif ! same "$template" >/dev/null; then
+        # A template whose texts are unchanged keeps its date, so that it changes only when texts do.
+        cp "$out/$template" "locale/$template"
+    fi
+done
+if $check; then
     exit $stale
 fi
 for template in notaro.pot notaro-export.pot; do
