@@ -13,8 +13,14 @@ EListError::EListError(long long index)
 EFOpenError::EFOpenError(const std::string& fileName, int errorNumber)
     : Exception("Datei \"" + fileName + "\" kann nicht geöffnet werden. " + SystemErrorText(errorNumber)) {}
 
+EFOpenError::EFOpenError(const std::string& fileName, const std::string& reason)
+    : Exception("Datei \"" + fileName + "\" kann nicht geöffnet werden. " + reason) {}
+
 EFCreateError::EFCreateError(const std::string& fileName, int errorNumber)
     : Exception("Datei \"" + fileName + "\" kann nicht erstellt werden. " + SystemErrorText(errorNumber)) {}
+
+EFCreateError::EFCreateError(const std::string& fileName, const std::string& reason)
+    : Exception("Datei \"" + fileName + "\" kann nicht gespeichert werden. " + reason) {}
 
 EFileReadError::EFileReadError(const std::string& fileName, const std::string& reason)
     : EReadError("Die Datei \"" + fileName + "\" kann nicht gelesen werden: " + reason) {}
