@@ -103,9 +103,9 @@ TFileStream::TFileStream(int descriptor, std::string fileName, Mode mode)
 void TFileStream::InitBuffer() {
     struct stat info {};
     if (FMode == Mode::Read) {
-        if (::fstat(FDescriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const bool known = ::fstat(FDescriptor, &info) == 0;
+        if (!known || !S_ISREG(info.st_mode)) {
             const int error = errno;
-            const bool known = ::fstat(FDescriptor, &info) == 0;
             ::close(FDescriptor);
             FDescriptor = -1;
             throw known ? EFOpenError(FFileName, NotARegularFileText(info.st_mode)) : EFOpenError(FFileName, error);
@@ -330,9 +330,9 @@ TSafeFileStream::TSafeFileStream(const std::string& targetFileName) : FName(targ
         }
         return;
     }
-    if (::fstat(FTargetDescriptor, &original) != 0 || !S_ISREG(original.st_mode)) {
-        const std::string reason =
-            S_ISREG(original.st_mode) ? SystemErrorText(errno) : NotARegularFileText(original.st_mode);
+    const bool known = ::fstat(FTargetDescriptor, &original) == 0;
+    if (!known || !S_ISREG(original.st_mode)) {
+        const std::string reason = known ? NotARegularFileText(original.st_mode) : SystemErrorText(errno);
         CloseQuietly(FTargetDescriptor);
         Refuse(reason);
     }
