@@ -56,6 +56,8 @@ std::string SystemErrorText(int errorNumber) {
         return "Die Datei wird gerade verwendet.";
     case EFBIG:
         return "Die Datei ist zu groß.";
+    case ELOOP:
+        return "Zu viele symbolische Verknüpfungen im Pfad.";
     default:
         return std::string(std::strerror(errorNumber)) + ".";
     }
