@@ -304,6 +304,15 @@ void TSafeFileStream::Refuse(const std::string& reason) const {
 }
 
 TSafeFileStream::TSafeFileStream(const std::string& targetFileName) : FName(targetFileName), FTarget(targetFileName) {
+    try {
+        Open();
+    } catch (...) {
+        Discard();
+        throw;
+    }
+}
+
+void TSafeFileStream::Open() {
     struct stat linkInfo {};
     if (::lstat(FTarget.c_str(), &linkInfo) == 0 && S_ISLNK(linkInfo.st_mode)) {
         if (char* resolved = ::realpath(FTarget.c_str(), nullptr)) {
@@ -332,9 +341,7 @@ TSafeFileStream::TSafeFileStream(const std::string& targetFileName) : FName(targ
     }
     const bool known = ::fstat(FTargetDescriptor, &original) == 0;
     if (!known || !S_ISREG(original.st_mode)) {
-        const std::string reason = known ? NotARegularFileText(original.st_mode) : SystemErrorText(errno);
-        CloseQuietly(FTargetDescriptor);
-        Refuse(reason);
+        Refuse(known ? NotARegularFileText(original.st_mode) : SystemErrorText(errno));
     }
     // Replacing a file with further hard links would part it from them: every name must see the new content.
     if (original.st_nlink > 1) {
@@ -344,10 +351,10 @@ TSafeFileStream::TSafeFileStream(const std::string& targetFileName) : FName(targ
     if (failure == EACCES || failure == EPERM || failure == EROFS) {
         return; // the folder takes no new file, but the file itself may be written
     }
-    CloseQuietly(FTargetDescriptor);
     if (failure != 0) {
         throw EFCreateError(FName, failure);
     }
+    CloseQuietly(FTargetDescriptor);
 }
 
 int TSafeFileStream::CreateTemporary(const struct stat* original) {
@@ -410,9 +417,17 @@ void TSafeFileStream::RemoveStaleTemporaries(const std::string& folder, const st
 }
 
 TSafeFileStream::~TSafeFileStream() {
+    if (!FCommitted) {
+        Discard();
+    }
+    CloseQuietly(FTargetDescriptor);
+}
+
+void TSafeFileStream::Discard() noexcept {
     FTemporary.reset();
-    if (!FCommitted && !FTemporaryName.empty()) {
+    if (!FTemporaryName.empty()) {
         ::unlink(FTemporaryName.c_str());
+        FTemporaryName.clear();
     }
     CloseQuietly(FTargetDescriptor);
 }

@@ -136,10 +136,11 @@ private:
     TMemoryStream FMemory; // writing in place: the whole content until Commit
     bool FCommitted = false;
 
+    void Open();
     int CreateTemporary(const struct stat* original); // 0 or the errno of the failure
-
     void RemoveStaleTemporaries(const std::string& folder, const std::string& prefix) const;
     void CommitInPlace();
     void CommitReplacement();
     [[noreturn]] void Refuse(const std::string& reason) const;
+    void Discard() noexcept; // removes the temporary file and closes the target
 };
