@@ -1,3 +1,4 @@
+#include "common/FileSizeLimit.h"
 #include "common/TempDir.h"
 
 #include "persistence/Errors.h"
@@ -147,6 +148,15 @@ TEST(SafeFileStream, AFileWithFurtherHardLinksIsWrittenInPlaceOnlyOnCommit) {
     EXPECT_EQ(ReadFileBytes(second), Bytes("neu")) << "every name sees the new content";
     EXPECT_EQ(Inode(target), inode);
     EXPECT_EQ(dir.Entries().size(), 2U) << "no temporary file";
+
+    {
+        const FileSizeLimit full(100);
+        TSafeFileStream stream(target);
+        const std::string big(200, 'g');
+        stream.WriteAll(big.data(), big.size());
+        EXPECT_THROW(stream.Commit(), EWriteError);
+    }
+    EXPECT_EQ(ReadFileBytes(second), Bytes("neu")) << "a disk that cannot take the new content refuses it whole";
 }
 
 TEST(SafeFileStream, ReplacingKeepsOwnerGroupAndMode) {
