@@ -3,7 +3,6 @@
 #include "Errors.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -274,8 +273,9 @@ bool IsTemporaryName(const std::string& name, const std::string& prefix) {
         return false;
     }
     return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()),
-                       name.end() - static_cast<std::ptrdiff_t>(suffix.size()),
-                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+                       name.end() - static_cast<std::ptrdiff_t>(suffix.size()), [](char c) {
+                           return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+                       });
 }
 
 void CloseQuietly(int& descriptor) {
@@ -334,7 +334,11 @@ void TSafeFileStream::Open() {
             Refuse(error == EACCES || error == EPERM ? "Sie haben keine Schreibberechtigung für diese Datei."
                                                      : SystemErrorText(error));
         }
-        if (const int failure = CreateTemporary(nullptr); failure != 0) {
+        const int failure = CreateTemporary(nullptr);
+        if (failure == EACCES || failure == EPERM) {
+            Refuse("Sie haben keine Berechtigung, in diesem Ordner eine Datei anzulegen.");
+        }
+        if (failure != 0) {
             throw EFCreateError(FName, failure);
         }
         return;

@@ -306,6 +306,24 @@ TEST_F(NotaroDateiFile, SavingHonoursThePermissionsOfFileAndFolder) {
             EXPECT_EQ(now.st_ino, old.st_ino) << "written in place";
         }
     }
+
+    // A new file in a folder that takes none.
+    ASSERT_EQ(::chmod(Dir.Path.c_str(), 0555), 0);
+    Datei.Dateiname = Dir.File("neu.ntz");
+    const std::string problem = RunAsTestUser([&]() -> std::string {
+        try {
+            Datei.SaveToFile();
+            return "the save succeeded";
+        } catch (const EFCreateError& error) {
+            const std::string message = "Datei \"" + Datei.Dateiname +
+                                        "\" kann nicht gespeichert werden. Sie haben keine Berechtigung, in diesem "
+                                        "Ordner eine Datei anzulegen.";
+            return error.what() == message ? "" : error.what();
+        }
+    });
+    EXPECT_EQ(problem, "");
+    ::chmod(Dir.Path.c_str(), 0755);
+    EXPECT_EQ(Dir.Entries(), std::vector<std::string>{"gut.ntz"});
 }
 
 // What is no regular file is neither read nor replaced, at once: reading a FIFO would wait for a writer.
