@@ -112,13 +112,23 @@ void TNotaroDatei::TakeOverStoredFields(TNotaroDatei& other) noexcept {
     swap(WeitereDaten, other.WeitereDaten);
 }
 
-void TNotaroDatei::LoadFromFile(const std::string& fileName) {
+namespace {
+
+// Opens a data file for reading; refuses one too large to be a data file.
+std::unique_ptr<TFileStream> OpenDataFile(const std::string& fileName) {
+    auto stream = std::make_unique<TFileStream>(fileName, TFileStream::Mode::Read);
+    if (stream->Size() > TNotaroDatei::MaxDateigroesse) {
+        throw EFileReadError(fileName, TolvaneText("Die Datei ist größer als 1 GiB und damit keine Notaro-Datei."));
+    }
+    return stream;
+}
+
+} // namespace
+
+void TNotaroDatei::LoadFromOpenFile(TStream& stream, const std::string& fileName) {
     auto fresh = std::make_unique<TNotaroDatei>();
     try {
-        TFileStream stream(fileName, TFileStream::Mode::Read);
         fresh->LoadFromStream(stream, DateiPuffer);
-    } catch (const EFOpenError&) {
-        throw; // names the file already
     } catch (const std::bad_alloc&) {
         throw EFileReadError(fileName, TolvaneText("Nicht genügend Arbeitsspeicher."));
     } catch (const std::exception& error) {
@@ -128,6 +138,35 @@ void TNotaroDatei::LoadFromFile(const std::string& fileName) {
     Dateiname = fileName;
     Geaendert = false;
     // `fresh` now holds the previous content and frees it.
+}
+
+void TNotaroDatei::LoadFromFile(const std::string& fileName) {
+    const auto stream = OpenDataFile(fileName);
+    LoadFromOpenFile(*stream, fileName);
+}
+
+void TNotaroDatei::LoadFromFile(const std::string& fileName, std::vector<unsigned char>& bytes) {
+    const auto file = OpenDataFile(fileName);
+    std::vector<unsigned char> content;
+    try {
+        content.resize(static_cast<std::size_t>(file->Size()));
+        std::size_t got = 0;
+        while (got < content.size()) {
+            const std::size_t n = file->Read(content.data() + got, content.size() - got);
+            if (n == 0) {
+                break;
+            }
+            got += n;
+        }
+        content.resize(got); // cut short meanwhile: the reader reports what is missing
+    } catch (const std::bad_alloc&) {
+        throw EFileReadError(fileName, TolvaneText("Nicht genügend Arbeitsspeicher."));
+    } catch (const std::exception& error) {
+        throw EFileReadError(fileName, error.what());
+    }
+    TMemoryStream memory(std::move(content));
+    LoadFromOpenFile(memory, fileName);
+    bytes = memory.TakeBytes();
 }
 
 void TNotaroDatei::SaveToFile() {

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Visibility and caption of one configurable marks-grid column. An empty caption keeps the built-in one.
 struct TVisibleCol {
@@ -54,6 +55,8 @@ class TNotaroDatei : public TTolvanePersistent {
 public:
     static constexpr std::int32_t AktuelleVersion = 8;
     static constexpr int DateiPuffer = 1024; // the filer's buffer for the data file
+    // Far more than any school's file holds; a larger file is damaged or hostile and is not read.
+    static constexpr std::int64_t MaxDateigroesse = std::int64_t{1} << 30;
 
     ByteBool KeinKennwort = false;
     TKennwortHash KennwortHash{};
@@ -89,8 +92,11 @@ public:
 
     // Reads the whole file into a fresh document and takes it over only when every byte of it was read; then
     // Dateiname is `fileName` and Geaendert false. On failure this document, Dateiname included, is as before
-    // and the error (EFOpenError or EFileReadError) names the file.
+    // and the error (EFOpenError or EFileReadError) names the file. Only a regular file of at most
+    // MaxDateigroesse bytes is read: anything else is refused before a byte is read.
     void LoadFromFile(const std::string& fileName);
+    // The same, reading the file once into `bytes`, which hold the file's content afterwards.
+    void LoadFromFile(const std::string& fileName, std::vector<unsigned char>& bytes);
 
     // Writes the document to Dateiname through a temporary file beside it that replaces the file only when
     // complete and on the disk. On failure the previous file is untouched, Geaendert is as before the save, no
@@ -106,6 +112,7 @@ public:
     bool KennwortAbfragen() const { return WeitereDaten && !KeinKennwort; }
 
 private:
+    void LoadFromOpenFile(TStream& stream, const std::string& fileName);
     void TakeOverStoredFields(TNotaroDatei& other) noexcept;
 };
 

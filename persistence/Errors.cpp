@@ -16,9 +16,15 @@ EFOpenError::EFOpenError(const std::string& fileName, int errorNumber)
     : Exception(
           TolvaneFormat("Datei \"%s\" kann nicht geöffnet werden. %s", {fileName, SystemErrorText(errorNumber)})) {}
 
+EFOpenError::EFOpenError(const std::string& fileName, const std::string& reason)
+    : Exception(TolvaneFormat("Datei \"%s\" kann nicht geöffnet werden. %s", {fileName, reason})) {}
+
 EFCreateError::EFCreateError(const std::string& fileName, int errorNumber)
     : Exception(
           TolvaneFormat("Datei \"%s\" kann nicht erstellt werden. %s", {fileName, SystemErrorText(errorNumber)})) {}
+
+EFCreateError::EFCreateError(const std::string& fileName, const std::string& reason)
+    : Exception(TolvaneFormat("Datei \"%s\" kann nicht gespeichert werden. %s", {fileName, reason})) {}
 
 EFileReadError::EFileReadError(const std::string& fileName, const std::string& reason)
     : EReadError(TolvaneFormat("Die Datei \"%s\" kann nicht gelesen werden: %s", {fileName, reason})) {}
@@ -54,6 +60,8 @@ std::string SystemErrorText(int errorNumber) {
         return TolvaneText("Die Datei wird gerade verwendet.");
     case EFBIG:
         return TolvaneText("Die Datei ist zu groß.");
+    case ELOOP:
+        return TolvaneText("Zu viele symbolische Verknüpfungen im Pfad.");
     default:
         return std::string(std::strerror(errorNumber)) + ".";
     }

@@ -48,12 +48,15 @@ public:
 class EFOpenError : public Exception {
 public:
     EFOpenError(const std::string& fileName, int errorNumber);
+    EFOpenError(const std::string& fileName, const std::string& reason);
 };
 
-// A file could not be created for writing.
+// A file could not be created for writing, or the file to be saved may not be written (then the reason says
+// why).
 class EFCreateError : public Exception {
 public:
     EFCreateError(const std::string& fileName, int errorNumber);
+    EFCreateError(const std::string& fileName, const std::string& reason);
 };
 
 // Loading a whole file failed; names the file and says why.

@@ -7,11 +7,35 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+// Why a name that is no regular file cannot be read or saved.
+std::string NotARegularFileText(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return SystemErrorText(EISDIR);
+    }
+    if (S_ISFIFO(mode)) {
+        return TolvaneText("Der Name bezeichnet keine gewöhnliche Datei, sondern eine benannte Pipe (FIFO).");
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return TolvaneText("Der Name bezeichnet keine gewöhnliche Datei, sondern ein Gerät.");
+    }
+    if (S_ISSOCK(mode)) {
+        return TolvaneText("Der Name bezeichnet keine gewöhnliche Datei, sondern einen Socket.");
+    }
+    return TolvaneText("Der Name bezeichnet keine gewöhnliche Datei.");
+}
+
+} // namespace
 
 // ---- TMemoryStream ---------------------------------------------------------------------------------------
 
@@ -52,7 +76,13 @@ std::int64_t TMemoryStream::Remaining() const {
 
 TFileStream::TFileStream(const std::string& fileName, Mode mode) : FFileName(fileName), FMode(mode) {
     if (mode == Mode::Read) {
-        FDescriptor = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+        // Reading a FIFO would wait for a writer and a device may never end: refuse both before opening, and
+        // open without blocking in case the name was swapped meanwhile; the buffer's set-up checks again.
+        struct stat info {};
+        if (::stat(fileName.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
+            throw EFOpenError(fileName, NotARegularFileText(info.st_mode));
+        }
+        FDescriptor = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (FDescriptor < 0) {
             throw EFOpenError(fileName, errno);
         }
@@ -72,15 +102,16 @@ TFileStream::TFileStream(int descriptor, std::string fileName, Mode mode)
 
 void TFileStream::InitBuffer() {
     struct stat info {};
-    if (FMode == Mode::Read && ::fstat(FDescriptor, &info) == 0) {
-        if (S_ISDIR(info.st_mode)) {
+    if (FMode == Mode::Read) {
+        const bool known = ::fstat(FDescriptor, &info) == 0;
+        if (!known || !S_ISREG(info.st_mode)) {
+            const int error = errno;
             ::close(FDescriptor);
             FDescriptor = -1;
-            throw EFOpenError(FFileName, EISDIR);
+            throw known ? EFOpenError(FFileName, NotARegularFileText(info.st_mode)) : EFOpenError(FFileName, error);
         }
-        if (S_ISREG(info.st_mode)) {
-            FSize = info.st_size;
-        }
+        FSize = info.st_size;
+        ::fcntl(FDescriptor, F_SETFL, ::fcntl(FDescriptor, F_GETFL) & ~O_NONBLOCK);
     }
     FBuffer = std::make_unique<unsigned char[]>(kBufferSize);
 }
@@ -216,6 +247,10 @@ void TFileStream::RaiseWriteError(int errorNumber) const {
 
 namespace {
 
+[[noreturn]] void RaiseSafeWriteError(int errorNumber) {
+    throw EWriteError("Stream-Schreibfehler: " + SystemErrorText(errorNumber));
+}
+
 std::string FolderOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
     if (slash == std::string::npos) {
@@ -224,55 +259,217 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+std::string BaseNameOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+constexpr const char* kTemporarySuffix = ".tmp";
+constexpr std::size_t kTemporaryRandomLength = 6; // mkstemp's XXXXXX
+
+bool IsTemporaryName(const std::string& name, const std::string& prefix) {
+    const std::string suffix = kTemporarySuffix;
+    if (name.size() != prefix.size() + kTemporaryRandomLength + suffix.size() || !name.starts_with(prefix) ||
+        !name.ends_with(suffix)) {
+        return false;
+    }
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()),
+                       name.end() - static_cast<std::ptrdiff_t>(suffix.size()), [](char c) {
+                           return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+                       });
+}
+
+void CloseQuietly(int& descriptor) {
+    if (descriptor >= 0) {
+        ::close(descriptor);
+        descriptor = -1;
+    }
+}
+
 } // namespace
 
-TSafeFileStream::TTemporary TSafeFileStream::CreateTemporaryBeside(const std::string& targetFileName) {
-    std::string target = targetFileName;
+std::string TSafeFileStream::TemporaryPrefix(const std::string& targetBaseName) {
+    // A fixed length whatever the target's name, so that every name that opens can be saved; the hash ties
+    // the temporary file to its target.
+    std::uint64_t hash = 0xcbf29ce484222325ULL; // FNV-1a
+    for (const char c : targetBaseName) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+    }
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    return std::string(".~notaro-") + hex + "-";
+}
+
+void TSafeFileStream::Refuse(const std::string& reason) const {
+    throw EFCreateError(FName, reason);
+}
+
+TSafeFileStream::TSafeFileStream(const std::string& targetFileName) : FName(targetFileName), FTarget(targetFileName) {
+    try {
+        Open();
+    } catch (...) {
+        Discard();
+        throw;
+    }
+}
+
+void TSafeFileStream::Open() {
     struct stat linkInfo {};
-    if (::lstat(target.c_str(), &linkInfo) == 0 && S_ISLNK(linkInfo.st_mode)) {
-        if (char* resolved = ::realpath(target.c_str(), nullptr)) {
-            target = resolved;
+    if (::lstat(FTarget.c_str(), &linkInfo) == 0 && S_ISLNK(linkInfo.st_mode)) {
+        if (char* resolved = ::realpath(FTarget.c_str(), nullptr)) {
+            FTarget = resolved;
             std::free(resolved); // NOLINT(cppcoreguidelines-no-malloc): realpath's own allocation
         }
     }
-    const auto slash = target.find_last_of('/');
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string pattern = FolderOf(target) + "/." + base + ".XXXXXX";
-    const int descriptor = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (descriptor < 0) {
-        throw EFCreateError(targetFileName, errno);
+    // Look before opening: opening a device for writing may already do something to it.
+    struct stat original {};
+    if (::stat(FTarget.c_str(), &original) == 0 && !S_ISREG(original.st_mode)) {
+        Refuse(NotARegularFileText(original.st_mode));
     }
-    // Keep the permissions of the file being replaced; a new file gets what the user's umask allows.
-    struct stat info {};
+    // Opening the target for writing asks the system whether the user may write it, ACLs and read-only disks
+    // included. A file the user may not write is never replaced, even where the folder would allow it.
+    FTargetDescriptor = ::open(FTarget.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (FTargetDescriptor < 0) {
+        const int error = errno;
+        if (error != ENOENT) {
+            Refuse(error == EACCES || error == EPERM ? TolvaneText("Sie haben keine Schreibberechtigung für diese Datei.")
+                                                     : SystemErrorText(error));
+        }
+        const int failure = CreateTemporary(nullptr);
+        if (failure == EACCES || failure == EPERM) {
+            Refuse(TolvaneText("Sie haben keine Berechtigung, in diesem Ordner eine Datei anzulegen."));
+        }
+        if (failure != 0) {
+            throw EFCreateError(FName, failure);
+        }
+        return;
+    }
+    const bool known = ::fstat(FTargetDescriptor, &original) == 0;
+    if (!known || !S_ISREG(original.st_mode)) {
+        Refuse(known ? NotARegularFileText(original.st_mode) : SystemErrorText(errno));
+    }
+    // Replacing a file with further hard links would part it from them: every name must see the new content.
+    if (original.st_nlink > 1) {
+        return;
+    }
+    const int failure = CreateTemporary(&original);
+    if (failure == EACCES || failure == EPERM || failure == EROFS) {
+        return; // the folder takes no new file, but the file itself may be written
+    }
+    if (failure != 0) {
+        throw EFCreateError(FName, failure);
+    }
+    CloseQuietly(FTargetDescriptor);
+}
+
+int TSafeFileStream::CreateTemporary(const struct stat* original) {
+    const std::string folder = FolderOf(FTarget);
+    const std::string prefix = TemporaryPrefix(BaseNameOf(FTarget));
+    RemoveStaleTemporaries(folder, prefix);
+    std::string name = folder + "/" + prefix + std::string(kTemporaryRandomLength, 'X') + kTemporarySuffix;
+    const int descriptor = ::mkostemps(name.data(), static_cast<int>(std::strlen(kTemporarySuffix)), O_CLOEXEC);
+    if (descriptor < 0) {
+        return errno;
+    }
+    FTemporaryName = name;
+    // Held while the file is being written, so that another save of the same target does not take it for
+    // one left by a crash.
+    ::flock(descriptor, LOCK_EX | LOCK_NB);
     mode_t mode;
-    if (::stat(target.c_str(), &info) == 0) {
-        mode = info.st_mode & 07777;
+    if (original != nullptr) {
+        // Owner and group as before where the system allows it; a user who may not give the file away may
+        // still keep its group. The mode is set afterwards, as a change of owner clears set-id bits.
+        if (::fchown(descriptor, original->st_uid, original->st_gid) != 0) {
+            ::fchown(descriptor, static_cast<uid_t>(-1), original->st_gid);
+        }
+        mode = original->st_mode & 07777;
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
         mode = 0666 & ~mask;
     }
     ::fchmod(descriptor, mode);
-    return {descriptor, pattern, target};
+    FTemporary = std::make_unique<TFileStream>(descriptor, name, TFileStream::Mode::Create);
+    return 0;
 }
 
-TSafeFileStream::TSafeFileStream(const std::string& targetFileName)
-    : TSafeFileStream(CreateTemporaryBeside(targetFileName)) {}
-
-TSafeFileStream::TSafeFileStream(TTemporary temporary)
-    : TFileStream(temporary.Descriptor, temporary.Name, Mode::Create), FTarget(std::move(temporary.Target)) {}
+void TSafeFileStream::RemoveStaleTemporaries(const std::string& folder, const std::string& prefix) const {
+    DIR* entries = ::opendir(folder.c_str());
+    if (entries == nullptr) {
+        return;
+    }
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(entries)) {
+        const std::string name = entry->d_name;
+        if (IsTemporaryName(name, prefix)) {
+            stale.push_back(folder + "/" + name);
+        }
+    }
+    ::closedir(entries);
+    for (const std::string& name : stale) {
+        // A file being written by a save that is still running is locked by it; one left by a crash is not.
+        int descriptor = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (descriptor < 0) {
+            continue;
+        }
+        struct stat info {};
+        if (::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1 &&
+            ::flock(descriptor, LOCK_EX | LOCK_NB) == 0) {
+            ::unlink(name.c_str());
+        }
+        CloseQuietly(descriptor);
+    }
+}
 
 TSafeFileStream::~TSafeFileStream() {
     if (!FCommitted) {
-        ::unlink(FileName().c_str());
+        Discard();
+    }
+    CloseQuietly(FTargetDescriptor);
+}
+
+void TSafeFileStream::Discard() noexcept {
+    FTemporary.reset();
+    if (!FTemporaryName.empty()) {
+        ::unlink(FTemporaryName.c_str());
+        FTemporaryName.clear();
+    }
+    CloseQuietly(FTargetDescriptor);
+}
+
+std::size_t TSafeFileStream::Read(void* /*buffer*/, std::size_t /*count*/) {
+    throw EReadError("Stream-Lesefehler: Der Stream wird nur geschrieben.");
+}
+
+void TSafeFileStream::WriteAll(const void* buffer, std::size_t count) {
+    if (FTemporary) {
+        FTemporary->WriteAll(buffer, count);
+    } else {
+        FMemory.WriteAll(buffer, count);
+    }
+}
+
+void TSafeFileStream::Seek(std::int64_t offset) {
+    if (FTemporary) {
+        FTemporary->Seek(offset);
+    } else {
+        FMemory.Seek(offset);
     }
 }
 
 void TSafeFileStream::Commit() {
-    Sync();
-    Close();
-    if (::rename(FileName().c_str(), FTarget.c_str()) != 0) {
-        RaiseWriteError(errno);
+    if (FTemporary) {
+        CommitReplacement();
+    } else {
+        CommitInPlace();
+    }
+}
+
+void TSafeFileStream::CommitReplacement() {
+    FTemporary->Sync();
+    FTemporary->Close();
+    if (::rename(FTemporaryName.c_str(), FTarget.c_str()) != 0) {
+        RaiseSafeWriteError(errno);
     }
     FCommitted = true;
     // Make the new directory entry itself durable; a failure here cannot undo the save any more.
@@ -281,4 +478,41 @@ void TSafeFileStream::Commit() {
         ::fsync(folder);
         ::close(folder);
     }
+}
+
+void TSafeFileStream::CommitInPlace() {
+    const std::vector<unsigned char>& bytes = FMemory.Bytes();
+    const auto size = static_cast<off_t>(bytes.size());
+    // Claim the space first: a disk that is full refuses before a byte of the old content is overwritten.
+    struct stat info {};
+    if (::fstat(FTargetDescriptor, &info) == 0 && info.st_size < size) {
+        const int error = ::posix_fallocate(FTargetDescriptor, 0, size);
+        if (error != 0 && error != EINVAL && error != EOPNOTSUPP) {
+            RaiseSafeWriteError(error);
+        }
+    }
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written =
+            ::pwrite(FTargetDescriptor, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            RaiseSafeWriteError(errno);
+        }
+        if (written == 0) {
+            RaiseSafeWriteError(EIO);
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    if (::ftruncate(FTargetDescriptor, size) != 0 || ::fsync(FTargetDescriptor) != 0) {
+        RaiseSafeWriteError(errno);
+    }
+    const int result = ::close(FTargetDescriptor);
+    FTargetDescriptor = -1;
+    if (result != 0 && errno != EINTR) {
+        RaiseSafeWriteError(errno);
+    }
+    FCommitted = true;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+struct stat;
+
 // The byte stream under the object stream's writer and reader: a read that may deliver fewer bytes than asked
 // (0 at the end), a write that delivers every byte or raises EWriteError, and a relative seek.
 class TStream {
@@ -53,6 +55,8 @@ public:
     enum class Mode { Read, Create };
 
     // Opens an existing file for reading (EFOpenError) or creates or truncates one for writing (EFCreateError).
+    // Reading accepts regular files only: a FIFO or a device is refused at once, without waiting for a writer
+    // or touching the device.
     TFileStream(const std::string& fileName, Mode mode);
     ~TFileStream() override; // closes without reporting; call Close() to learn about a failure
 
@@ -70,9 +74,13 @@ public:
 
     const std::string& FileName() const noexcept { return FFileName; }
 
-protected:
     // Takes over an already open descriptor.
     TFileStream(int descriptor, std::string fileName, Mode mode);
+
+    // The size of the file when it was opened for reading; -1 when written.
+    std::int64_t Size() const noexcept { return FSize; }
+
+protected:
     [[noreturn]] void RaiseWriteError(int errorNumber) const;
 
 private:
@@ -90,25 +98,49 @@ private:
     void InitBuffer();
 };
 
-// Writes a file safely: the bytes go to a temporary file beside the target, which replaces the target only
-// when every byte is written and on the disk. Until Commit succeeds the target is untouched; a temporary file
-// that was not committed is removed.
-class TSafeFileStream : public TFileStream {
+// Writes a file without ever leaving it half-written. Normally the bytes go to a temporary file beside the
+// target, which replaces the target only when every byte is written and on the disk; the replacement keeps the
+// target's mode and, where the system allows, its owner and group. A target with further hard links, or one in
+// a folder where no new file may be created, is written in place instead: the bytes are collected in memory and
+// written over the file only in Commit, then the file is cut to the new size and synced.
+// Until Commit succeeds the target is untouched. The target must be a regular file the user may write (or not
+// exist yet); anything else is refused with EFCreateError before a byte is written.
+class TSafeFileStream : public TStream {
 public:
-    explicit TSafeFileStream(const std::string& targetFileName); // EFCreateError when the folder refuses
-    ~TSafeFileStream() override;
+    explicit TSafeFileStream(const std::string& targetFileName);
+    ~TSafeFileStream() override; // removes the temporary file when not committed
+    TSafeFileStream(const TSafeFileStream&) = delete;
+    TSafeFileStream& operator=(const TSafeFileStream&) = delete;
 
+    std::size_t Read(void* buffer, std::size_t count) override; // a write-only stream: raises EReadError
+    void WriteAll(const void* buffer, std::size_t count) override;
+    void Seek(std::int64_t offset) override;
+
+    // Raises EWriteError when the bytes cannot reach the disk; the target is then as before, except after a
+    // failure of the disk while writing in place.
     void Commit();
 
-private:
-    struct TTemporary {
-        int Descriptor;
-        std::string Name;
-        std::string Target; // the file a symbolic link points to, so that the link stays a link
-    };
-    static TTemporary CreateTemporaryBeside(const std::string& targetFileName);
-    explicit TSafeFileStream(TTemporary temporary);
+    bool InPlace() const noexcept { return !FTemporary; }
 
-    std::string FTarget;
+    // The start of the name of every temporary file made for a target of this name ("schule.ntz"). It is
+    // followed by six letters or digits and ".tmp"; nothing else bears such a name, so a file left by a crash
+    // can be recognised and removed by the next save of the same target.
+    static std::string TemporaryPrefix(const std::string& targetBaseName);
+
+private:
+    std::string FName;                       // as given, for messages
+    std::string FTarget;                     // the file written: a symbolic link is followed, so it stays a link
+    int FTargetDescriptor = -1;              // writing in place: the target, open for writing
+    std::unique_ptr<TFileStream> FTemporary; // replacing: the temporary file
+    std::string FTemporaryName;
+    TMemoryStream FMemory; // writing in place: the whole content until Commit
     bool FCommitted = false;
+
+    void Open();
+    int CreateTemporary(const struct stat* original); // 0 or the errno of the failure
+    void RemoveStaleTemporaries(const std::string& folder, const std::string& prefix) const;
+    void CommitInPlace();
+    void CommitReplacement();
+    [[noreturn]] void Refuse(const std::string& reason) const;
+    void Discard() noexcept; // removes the temporary file and closes the target
 };

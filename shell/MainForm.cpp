@@ -620,9 +620,14 @@ bool TMainForm::WriteDocument() {
     try {
         const TBusyCursorGuard busy;
         NotaroDatei->SaveToFile();
-    } catch (const std::exception&) {
-        // The previous file is intact and the document still counts as changed.
-        TMessageBox::Show(mbxFehlerDateiSchreiben);
+    } catch (const std::exception& error) {
+        // The previous file is intact and the document still counts as changed. The reason below the message
+        // tells the teacher what to mend (a write-protected file, a full disk).
+        TMessageBoxSpec box = mbxFehlerDateiSchreiben;
+        box.Text += QStringLiteral("\n\n%s");
+        TMessageBox::Show(box, {dynamic_cast<const std::bad_alloc*>(&error) != nullptr
+                                    ? QStringLiteral("Nicht genügend Arbeitsspeicher.")
+                                    : QString::fromUtf8(error.what())});
         return false;
     }
     FDiskStamp = TTolvaneFileStamp::Of(NotaroDatei->Dateiname);

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <iomanip>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
@@ -153,43 +154,53 @@ int Info(const std::vector<std::string>& args, std::ostream& out) {
     return kOk;
 }
 
+// Compares what is written with the bytes of a file as it goes, so that the rewritten content is not held in
+// memory beside the file's.
+class TCompareStream : public TStream {
+public:
+    explicit TCompareStream(const std::vector<unsigned char>& expected) : FExpected(expected) {}
+
+    std::size_t Read(void* /*buffer*/, std::size_t /*count*/) override { throw EReadError(); }
+    void Seek(std::int64_t /*offset*/) override { throw EWriteError(); }
+    void WriteAll(const void* buffer, std::size_t count) override {
+        const auto* bytes = static_cast<const unsigned char*>(buffer);
+        if (!FFirstDifference) {
+            const std::size_t common = std::min(count, FExpected.size() - std::min(FWritten, FExpected.size()));
+            const auto* mismatch =
+                std::mismatch(bytes, bytes + common, FExpected.begin() + static_cast<std::ptrdiff_t>(FWritten)).first;
+            if (mismatch != bytes + common || common < count) {
+                FFirstDifference = FWritten + static_cast<std::size_t>(mismatch - bytes);
+            }
+        }
+        FWritten += count;
+    }
+
+    std::size_t Written() const noexcept { return FWritten; }
+    const std::optional<std::size_t>& FirstDifference() const noexcept { return FFirstDifference; }
+
+private:
+    const std::vector<unsigned char>& FExpected;
+    std::size_t FWritten = 0;
+    std::optional<std::size_t> FFirstDifference;
+};
+
 int Check(const std::vector<std::string>& args, std::ostream& out) {
     ExpectArguments(args, 2);
     const std::string& fileName = args[1];
+    // The file is read once: what is compared is exactly what was read, even if the file changes meanwhile.
     TNotaroDatei datei;
-    datei.LoadFromFile(fileName);
-    TMemoryStream written;
+    std::vector<unsigned char> bytes;
+    datei.LoadFromFile(fileName, bytes);
+    TCompareStream written(bytes);
     datei.SaveToStream(written, TNotaroDatei::DateiPuffer);
-    const std::vector<unsigned char>& bytes = written.Bytes();
 
-    // Compare piece by piece, so that the file is not held in memory a second time.
-    TFileStream file(fileName, TFileStream::Mode::Read);
-    std::vector<unsigned char> chunk(64 * 1024);
-    std::size_t offset = 0;
-    for (;;) {
-        std::size_t got = 0;
-        while (got < chunk.size()) {
-            const std::size_t n = file.Read(chunk.data() + got, chunk.size() - got);
-            if (n == 0) {
-                break;
-            }
-            got += n;
-        }
-        const std::size_t common = std::min(got, bytes.size() - std::min(offset, bytes.size()));
-        const auto mismatch = std::mismatch(chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(common),
-                                            bytes.begin() + static_cast<std::ptrdiff_t>(offset));
-        if (mismatch.first != chunk.begin() + static_cast<std::ptrdiff_t>(common) || common < got) {
-            const auto at = offset + static_cast<std::size_t>(mismatch.first - chunk.begin());
-            out << "Unterschied ab Byte " << at << " (Datei und neu geschriebener Inhalt weichen ab)\n";
-            return kDifferent;
-        }
-        offset += got;
-        if (got < chunk.size()) {
-            break;
-        }
+    const std::size_t at = written.FirstDifference().value_or(written.Written());
+    if (at < bytes.size()) {
+        out << "Unterschied ab Byte " << at << " (Datei und neu geschriebener Inhalt weichen ab)\n";
+        return kDifferent;
     }
-    if (offset != bytes.size()) {
-        out << "Unterschied ab Byte " << offset << " (die Datei ist kürzer als der neu geschriebene Inhalt)\n";
+    if (written.FirstDifference()) {
+        out << "Unterschied ab Byte " << at << " (die Datei ist kürzer als der neu geschriebene Inhalt)\n";
         return kDifferent;
     }
     out << "OK\n";

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -126,10 +128,17 @@ TEST(NotaroTool, ExitCodesTellUsageFromBadInput) {
     const std::string missing = dir.File("fehlt.ntz");
     const std::string cut = dir.File("kurz.ntz");
     WriteFileBytes(cut, std::vector<unsigned char>(100, 0));
+    const std::string good = dir.File("gut.ntz");
+    WriteFileBytes(good, NewDocumentImage().Data);
+    const std::string fifo = dir.File("pipe.ntz");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::string huge = dir.File("riesig.ntz");
+    WriteFileBytes(huge, NewDocumentImage().Data);
+    ASSERT_EQ(::truncate(huge.c_str(), TNotaroDatei::MaxDateigroesse + 1), 0); // sparse
     struct Case {
         std::vector<std::string> Arguments;
         int Code;
-        const char* Message;
+        std::string Message;
     };
     const Case cases[] = {
         {{}, 64, "Aufruf:"},
@@ -144,6 +153,18 @@ TEST(NotaroTool, ExitCodesTellUsageFromBadInput) {
         {{"resave", cut, dir.File("y.ntz")}, 2, "kann nicht gelesen werden"},
         {{"new", dir.File("ordner/fehlt/z.ntz")}, 2, "kann nicht erstellt werden"},
         {{"hash", "Łódź"}, 2, "U+0141"},
+        {{"check", fifo}, 2, "sondern eine benannte Pipe (FIFO)."},
+        {{"info", fifo}, 2, "sondern eine benannte Pipe (FIFO)."},
+        {{"check", "/dev/zero"}, 2, "sondern ein Gerät."},
+        {{"resave", "/dev/null", dir.File("y.ntz")}, 2, "sondern ein Gerät."},
+        {{"resave", good, "/dev/null"}, 2, "kann nicht gespeichert werden. Der Name bezeichnet keine"},
+        {{"check", huge}, 2, "größer als 1 GiB"},
+        {{"info", huge}, 2, "größer als 1 GiB"},
+        {{"new", fifo}, 2, "Datei \"" + fifo + "\" kann nicht gespeichert werden. Der Name bezeichnet keine"},
+        {{"new", "/dev/null"},
+         2,
+         "kann nicht gespeichert werden. Der Name bezeichnet keine gewöhnliche Datei, "
+         "sondern ein Gerät."},
     };
     for (const auto& c : cases) {
         const Result result = Tool(c.Arguments);

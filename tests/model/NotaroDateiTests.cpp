@@ -1,6 +1,8 @@
 #include "Fixtures.h"
 #include "common/AllocationProbe.h"
+#include "common/FileSizeLimit.h"
 #include "common/TempDir.h"
+#include "common/Unprivileged.h"
 
 #include "model/NotaroDatei.h"
 #include "persistence/Stream.h"
@@ -10,7 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -228,61 +230,173 @@ TEST_F(NotaroDateiFile, SavingIntoAMissingFolderChangesNothing) {
 }
 
 TEST_F(NotaroDateiFile, AFailureAfterWritingBeganRestoresTheFlagAndLeavesNoTemporaryFile) {
-    // The whole document is written before the final rename fails: a folder holds the name.
-    const std::string folder = Dir.File("ordner.ntz");
-    std::filesystem::create_directory(folder);
-    WriteFileBytes(folder + "/inhalt", {1});
-    Datei.Dateiname = folder;
-    EXPECT_THROW(Datei.SaveToFile(), EFileWriteError);
-    EXPECT_TRUE(Datei.Geaendert);
-    Datei.Geaendert = false;
-    EXPECT_THROW(Datei.SaveToFile(), EFileWriteError);
-    EXPECT_FALSE(Datei.Geaendert);
-    auto entries = Dir.Entries();
-    std::sort(entries.begin(), entries.end());
-    EXPECT_EQ(entries, (std::vector<std::string>{"gut.ntz", "ordner.ntz"}));
-    EXPECT_EQ(ReadFileBytes(folder + "/inhalt"), std::vector<unsigned char>{1});
+    // The disk takes 100 bytes of the temporary file, then no more.
+    const auto before = ReadFileBytes(Good);
+    for (const bool wasChanged : {true, false}) {
+        Datei.Geaendert = wasChanged;
+        {
+            const FileSizeLimit full(100);
+            EXPECT_THROW(Datei.SaveToFile(), EFileWriteError);
+        }
+        EXPECT_EQ(Datei.Geaendert, wasChanged);
+        EXPECT_EQ(ReadFileBytes(Good), before);
+        EXPECT_EQ(Dir.Entries(), std::vector<std::string>{"gut.ntz"});
+    }
 }
 
-// Saving into a folder the user may not write to. Root may write anywhere, so as root the attempt runs in a
-// child process under an unprivileged user.
-TEST_F(NotaroDateiFile, SavingIntoAFolderWithoutWritePermissionKeepsTheOldFileAndTheFlag) {
+// Who may write the file and its folder decides how it is saved, never whether the owner's rights are
+// honoured: a file the user may not write is not replaced, even where the folder would allow it; a writable
+// file in a folder that takes no new file is written in place.
+TEST_F(NotaroDateiFile, SavingHonoursThePermissionsOfFileAndFolder) {
+    struct Case {
+        const char* Name;
+        mode_t Folder;
+        mode_t File;
+        bool Saved;
+    };
+    const Case cases[] = {
+        {"writable file and folder", 0755, 0644, true},
+        {"read-only folder", 0555, 0644, true},
+        {"read-only file", 0755, 0444, false},
+        {"read-only file and folder", 0555, 0444, false},
+    };
+    const auto expected = Save(Datei);
     const auto before = ReadFileBytes(Good);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ::chmod(Good.c_str(), 0644);
+        WriteFileBytes(Good, before);
+        ASSERT_EQ(::chown(Dir.Path.c_str(), TestUser(), TestGroup()), 0);
+        ASSERT_EQ(::chown(Good.c_str(), TestUser(), TestGroup()), 0);
+        ASSERT_EQ(::chmod(Good.c_str(), c.File), 0);
+        ASSERT_EQ(::chmod(Dir.Path.c_str(), c.Folder), 0);
+        struct stat old {};
+        ASSERT_EQ(::stat(Good.c_str(), &old), 0);
+        Datei.Geaendert = true;
+        const std::string problem = RunAsTestUser([&]() -> std::string {
+            try {
+                Datei.SaveToFile();
+                if (!c.Saved) {
+                    return "the save succeeded";
+                }
+                return Datei.Geaendert ? "Geaendert is still set" : "";
+            } catch (const EFCreateError& error) {
+                if (c.Saved) {
+                    return std::string("refused: ") + error.what();
+                }
+                const std::string message = "Datei \"" + Good +
+                                            "\" kann nicht gespeichert werden. Sie haben keine Schreibberechtigung "
+                                            "für diese Datei.";
+                if (error.what() != message) {
+                    return std::string("wrong reason: ") + error.what();
+                }
+                return Datei.Geaendert ? "" : "Geaendert was cleared";
+            } catch (const std::exception& error) {
+                return std::string("unexpected error: ") + error.what();
+            }
+        });
+        EXPECT_EQ(problem, "");
+        ::chmod(Dir.Path.c_str(), 0755);
+        EXPECT_EQ(ReadFileBytes(Good), c.Saved ? expected : before);
+        EXPECT_EQ(Dir.Entries(), std::vector<std::string>{"gut.ntz"}) << "no temporary file is left";
+        struct stat now {};
+        ASSERT_EQ(::stat(Good.c_str(), &now), 0);
+        EXPECT_EQ(now.st_mode & 07777, c.File);
+        if (c.Folder == 0555) {
+            EXPECT_EQ(now.st_ino, old.st_ino) << "written in place";
+        }
+    }
+
+    // A new file in a folder that takes none.
     ASSERT_EQ(::chmod(Dir.Path.c_str(), 0555), 0);
-    const auto attempt = [&]() -> std::string {
+    Datei.Dateiname = Dir.File("neu.ntz");
+    const std::string problem = RunAsTestUser([&]() -> std::string {
         try {
             Datei.SaveToFile();
             return "the save succeeded";
-        } catch (const EFCreateError&) {
-        } catch (const std::exception& error) {
-            return std::string("unexpected error: ") + error.what();
+        } catch (const EFCreateError& error) {
+            const std::string message = "Datei \"" + Datei.Dateiname +
+                                        "\" kann nicht gespeichert werden. Sie haben keine Berechtigung, in diesem "
+                                        "Ordner eine Datei anzulegen.";
+            return error.what() == message ? "" : error.what();
         }
-        if (!Datei.Geaendert) {
-            return "Geaendert was cleared";
-        }
-        return "";
-    };
-    std::string problem;
-    if (::geteuid() == 0) {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
-                ::_exit(3);
-            }
-            ::_exit(attempt().empty() ? 0 : 1);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the save succeeded or cleared Geaendert; 3: no user to switch to";
-    } else {
-        problem = attempt();
-    }
+    });
     EXPECT_EQ(problem, "");
     ::chmod(Dir.Path.c_str(), 0755);
-    EXPECT_EQ(ReadFileBytes(Good), before);
     EXPECT_EQ(Dir.Entries(), std::vector<std::string>{"gut.ntz"});
+}
+
+// What is no regular file is neither read nor replaced, at once: reading a FIFO would wait for a writer.
+TEST_F(NotaroDateiFile, NoRegularFileIsReadOrSaved) {
+    const std::string fifo = Dir.File("pipe.ntz");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::string folder = Dir.File("ordner.ntz");
+    std::filesystem::create_directory(folder);
+    WriteFileBytes(folder + "/inhalt", {1});
+    struct Case {
+        std::string Name;
+        std::string Reason;
+    };
+    const Case cases[] = {
+        {fifo, "Der Name bezeichnet keine gewöhnliche Datei, sondern eine benannte Pipe (FIFO)."},
+        {"/dev/null", "Der Name bezeichnet keine gewöhnliche Datei, sondern ein Gerät."},
+        {"/dev/zero", "Der Name bezeichnet keine gewöhnliche Datei, sondern ein Gerät."},
+        {folder, "Der Name bezeichnet ein Verzeichnis."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        try {
+            Datei.LoadFromFile(c.Name);
+            ADD_FAILURE() << "read";
+        } catch (const EFOpenError& error) {
+            EXPECT_EQ(std::string(error.what()), "Datei \"" + c.Name + "\" kann nicht geöffnet werden. " + c.Reason);
+        }
+        ExpectUntouched();
+
+        Datei.Dateiname = c.Name;
+        try {
+            Datei.SaveToFile();
+            ADD_FAILURE() << "saved";
+        } catch (const EFCreateError& error) {
+            EXPECT_EQ(std::string(error.what()), "Datei \"" + c.Name + "\" kann nicht gespeichert werden. " + c.Reason);
+        }
+        Datei.Dateiname = Good;
+        ExpectUntouched();
+    }
+    auto entries = Dir.Entries();
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{"gut.ntz", "ordner.ntz", "pipe.ntz"}));
+    EXPECT_EQ(ReadFileBytes(folder + "/inhalt"), std::vector<unsigned char>{1});
+}
+
+TEST_F(NotaroDateiFile, AFileLargerThanAnySchoolsIsRefusedBeforeReading) {
+    const std::string huge = Dir.File("riesig.ntz");
+    WriteFileBytes(huge, FullDocumentImage().Data);
+    ASSERT_EQ(::truncate(huge.c_str(), TNotaroDatei::MaxDateigroesse + 1), 0) << "sparse: takes no disk space";
+    const std::string reason = "Die Datei \"" + huge +
+                               "\" kann nicht gelesen werden: Die Datei ist größer als 1 GiB und damit keine "
+                               "Notaro-Datei.";
+    AllocationProbe probe;
+    try {
+        Datei.LoadFromFile(huge);
+        ADD_FAILURE() << "read";
+    } catch (const EFileReadError& error) {
+        EXPECT_EQ(std::string(error.what()), reason);
+    }
+    std::vector<unsigned char> bytes;
+    try {
+        Datei.LoadFromFile(huge, bytes);
+        ADD_FAILURE() << "read";
+    } catch (const EFileReadError& error) {
+        EXPECT_EQ(std::string(error.what()), reason);
+    }
+    EXPECT_LT(probe.Largest(), std::size_t{1024 * 1024});
+    ExpectUntouched();
+
+    ASSERT_EQ(::truncate(huge.c_str(), static_cast<off_t>(FullDocumentImage().Data.size())), 0);
+    Datei.LoadFromFile(huge, bytes);
+    EXPECT_EQ(bytes, FullDocumentImage().Data) << "the bytes read are handed back";
+    EXPECT_EQ(Datei.Dateiname, huge);
 }
 
 TEST(NotaroDatei, GlobalDocumentIsCreatedAndFreed) {

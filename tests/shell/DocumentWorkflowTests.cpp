@@ -2,6 +2,7 @@
 // question before an open and before the program closes.
 
 #include "ShellFixture.h"
+#include "common/FileSizeLimit.h"
 
 #include "shell/DocumentPreload.h"
 #include "shell/MainForm.h"
@@ -12,6 +13,8 @@
 #include <QLabel>
 
 #include <filesystem>
+#include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -54,12 +57,18 @@ std::int32_t MandantInFile(const std::string& fileName) {
     return datei.Mandant;
 }
 
-// A data file with a name the file system takes, while the temporary file written beside it for a save is a few
-// characters too long: saving over it fails although the file is there and readable.
+// A data file that cannot be saved while a FileSizeLimit of kFullDisk bytes is alive: the disk takes fewer bytes
+// than the document has, whoever runs the test.
+constexpr rlim_t kFullDisk = 100;
+const QString kFullDiskReason = QStringLiteral("Die Datei ist zu groß.");
+
 std::string WriteUnsavableFile(const TempDir& folder, const std::function<void(TNotaroDatei&)>& fill) {
-    const std::string fileName = folder.File(std::string(248, 'k') + ".ntz");
-    std::filesystem::rename(WriteDataFile(folder.File("kurz.ntz"), fill), fileName);
-    return fileName;
+    return WriteDataFile(folder.File("voll.ntz"), fill);
+}
+
+// The error box of a failed save: the message, a blank line and the reason.
+bool IsNotWrittenBox(const QString& text, const QString& reason) {
+    return text.startsWith(kNotWritten + QStringLiteral("\n\n")) && text.endsWith(reason);
 }
 
 class DocumentWorkflow : public TShellTest {};
@@ -200,6 +209,15 @@ TEST_F(DocumentWorkflow, MissingOrDamagedFileKeepsThePreviousDocumentWithItsChan
     EXPECT_TRUE(Boxes.Shown()[1].Text.contains(Q(damaged))) << Boxes.Shown()[1].Text.toStdString();
     EXPECT_TRUE(Boxes.Shown()[1].Text.contains(QStringLiteral("kann nicht gelesen werden")));
 
+    // A FIFO is refused at once rather than waited on.
+    const std::string fifo = File("pipe.ntz");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    form.OpenFile(Q(fifo));
+    ASSERT_EQ(Boxes.Shown().size(), 3U);
+    EXPECT_EQ(Boxes.Shown()[2].Text, QStringLiteral("Datei \"") + Q(fifo) +
+                                         QStringLiteral("\" kann nicht geöffnet werden. Der Name bezeichnet keine "
+                                                        "gewöhnliche Datei, sondern eine benannte Pipe (FIFO)."));
+
     EXPECT_EQ(NotaroDatei->Dateiname, first);
     EXPECT_EQ(NotaroDatei->Schueler.Count(), 2);
     EXPECT_EQ(NotaroDatei->Mandant, 815);
@@ -245,7 +263,13 @@ TEST_F(DocumentWorkflow, ConfirmSaveChangesAnswers) {
             Dialogs.Answer(Q(newName));
         }
 
-        EXPECT_EQ(form.ConfirmSaveChanges(), c.Result);
+        {
+            std::optional<FileSizeLimit> fullDisk;
+            if (c.Unsavable) {
+                fullDisk.emplace(kFullDisk);
+            }
+            EXPECT_EQ(form.ConfirmSaveChanges(), c.Result);
+        }
 
         ASSERT_GE(Boxes.Shown().size(), 1U);
         const TMessageBoxRecorder::TShown& question = Boxes.Shown()[0];
@@ -258,7 +282,7 @@ TEST_F(DocumentWorkflow, ConfirmSaveChangesAnswers) {
         EXPECT_EQ(Boxes.Shown().size(), c.Unsavable ? 2U : 1U);
         if (c.Unsavable) {
             EXPECT_EQ(Boxes.Shown()[1].Caption, QStringLiteral("Fehler"));
-            EXPECT_EQ(Boxes.Shown()[1].Text, kNotWritten);
+            EXPECT_TRUE(IsNotWrittenBox(Boxes.Shown()[1].Text, kFullDiskReason)) << Boxes.Shown()[1].Text.toStdString();
             EXPECT_EQ(ReadFileBytes(fileName), before) << "the old file stays intact";
         }
         EXPECT_EQ(NotaroDatei->Geaendert, !c.Written);
@@ -320,6 +344,7 @@ TEST_F(DocumentWorkflow, AFailedSaveKeepsFileNameAndChangesSoClosingStillAsks) {
     TMainForm form;
     form.show();
     form.OpenFile(Q(fileName));
+    const FileSizeLimit fullDisk(kFullDisk);
     NotaroDatei->Mandant = 2;
     NotaroDatei->Geaendert = true;
 
@@ -327,14 +352,15 @@ TEST_F(DocumentWorkflow, AFailedSaveKeepsFileNameAndChangesSoClosingStillAsks) {
     ASSERT_EQ(Boxes.Shown().size(), 1U);
     EXPECT_EQ(Boxes.Shown()[0].Caption, QStringLiteral("Fehler"));
     EXPECT_EQ(Boxes.Shown()[0].Icon, QMessageBox::Critical);
-    EXPECT_EQ(Boxes.Shown()[0].Text, kNotWritten);
+    EXPECT_TRUE(IsNotWrittenBox(Boxes.Shown()[0].Text, kFullDiskReason)) << Boxes.Shown()[0].Text.toStdString();
     EXPECT_EQ(ReadFileBytes(fileName), before);
     EXPECT_TRUE(NotaroDatei->Geaendert);
 
     // Save as to a folder that does not exist: the document keeps the name the status bar shows.
     Dialogs.Answer(Q(File("fehlt/neu.ntz")));
     Trigger(form, "cmdDateiSpeichernUnter");
-    EXPECT_EQ(Boxes.Shown().back().Text, kNotWritten);
+    EXPECT_TRUE(IsNotWrittenBox(Boxes.Shown().back().Text, QStringLiteral("Datei oder Verzeichnis nicht gefunden.")))
+        << Boxes.Shown().back().Text.toStdString();
     EXPECT_EQ(NotaroDatei->Dateiname, fileName);
     EXPECT_EQ(StatusLabel(form), Q(fileName));
 
@@ -345,7 +371,7 @@ TEST_F(DocumentWorkflow, AFailedSaveKeepsFileNameAndChangesSoClosingStillAsks) {
     EXPECT_FALSE(form.close());
     ASSERT_EQ(Boxes.Shown().size(), 3U);
     EXPECT_EQ(Boxes.Shown()[0].Caption, QStringLiteral("Bestätigen"));
-    EXPECT_EQ(Boxes.Shown()[1].Text, kNotWritten);
+    EXPECT_TRUE(IsNotWrittenBox(Boxes.Shown()[1].Text, kFullDiskReason));
     EXPECT_EQ(Boxes.Shown()[2].Caption, QStringLiteral("Bestätigen"));
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(ReadFileBytes(fileName), before);
