@@ -15,6 +15,7 @@
 #include "ui/PropertySaver.h"
 #include "ui/StorageModule.h"
 #include "ui/Translation.h"
+#include "views/classes/KlassenView.h"
 #include "views/pupils/SchuelerView.h"
 
 #include <QAction>
@@ -328,6 +329,10 @@ bool TMainForm::ShowSchuelerView() {
     return ShowViewOnce(FSchuelerView);
 }
 
+bool TMainForm::ShowKlassenView() {
+    return ShowViewOnce(FKlassenView);
+}
+
 void TMainForm::RefreshDisplay() {
     if (FWelcomeView) {
         FWelcomeView->RefreshDateiInfo();
@@ -341,6 +346,10 @@ TWelcomeView* TMainForm::WelcomeView() const {
 
 TSchuelerView* TMainForm::SchuelerView() const {
     return FSchuelerView;
+}
+
+TKlassenView* TMainForm::KlassenView() const {
+    return FKlassenView;
 }
 
 QString TMainForm::KeptLastFile() {
@@ -524,7 +533,9 @@ void TMainForm::cmdUmgebungBeendenClick() {
 }
 
 // The classes and subjects views plug in here.
-void TMainForm::cmdAnsichtKlassenClick() {}
+void TMainForm::cmdAnsichtKlassenClick() {
+    ShowKlassenView();
+}
 
 void TMainForm::cmdAnsichtSchuelerClick() {
     ShowSchuelerView();

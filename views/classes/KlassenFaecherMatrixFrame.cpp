@@ -1,0 +1,126 @@
+#include "KlassenFaecherMatrixFrame.h"
+
+#include "FachDataSource.h"
+#include "FaecherListe.h"
+
+#include "grid/NotaroGrid.h"
+#include "model/NotaroDatei.h"
+#include "ui/AnsiText.h"
+#include "ui/Command.h"
+#include "ui/Translation.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kListWidth = 170;
+constexpr int kGap = 8;
+} // namespace
+
+TKlassenFaecherMatrixFrame::TKlassenFaecherMatrixFrame(QWidget* parent)
+    : QWidget(parent), FFaecherListe(std::make_unique<TFaecherListe>()) {
+    setObjectName(QStringLiteral("frmFaecherMatrix"));
+
+    lblHeader = new QLabel(this);
+    lblHeader->setObjectName(QStringLiteral("lblHeader"));
+    QFont bold = lblHeader->font();
+    bold.setBold(true);
+    lblHeader->setFont(bold);
+
+    auto* pnlLeft = new QWidget(this);
+    pnlLeft->setObjectName(QStringLiteral("pnlLeft"));
+    pnlLeft->setFixedWidth(kListWidth);
+    lblFaecher = new QLabel(N_("Fächer in der Klasse"), pnlLeft);
+    lblFaecher->setObjectName(QStringLiteral("lblFaecher"));
+    grdFaecherView = new TNotaroGrid(pnlLeft);
+    grdFaecherView->setObjectName(QStringLiteral("grdFaecherView"));
+    grdFaecherView->AddColumn(
+        {.ObjectName = QStringLiteral("grdFaecherName"), .Caption = N_("Name"), .Groupable = false, .Width = 100});
+    grdFaecherView->SetGroupByBoxVisible(false);
+    auto* left = new QVBoxLayout(pnlLeft);
+    left->setContentsMargins(0, 0, 0, 0);
+    left->setSpacing(4);
+    left->addWidget(lblFaecher);
+    left->addWidget(grdFaecherView, 1);
+
+    auto* pnlRight = new QWidget(this);
+    pnlRight->setObjectName(QStringLiteral("pnlRight"));
+    pnlFachHeader = new QLabel(pnlRight);
+    pnlFachHeader->setObjectName(QStringLiteral("pnlFachHeader"));
+    pnlFachHeader->setFont(bold);
+    auto* right = new QVBoxLayout(pnlRight);
+    right->setContentsMargins(0, 0, 0, 0);
+    right->setSpacing(4);
+    right->addWidget(pnlFachHeader);
+    right->addStretch(1);
+
+    auto* body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(kGap);
+    body->addWidget(pnlLeft);
+    body->addWidget(pnlRight, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    layout->addWidget(lblHeader);
+    layout->addLayout(body, 1);
+    setFocusProxy(grdFaecherView);
+
+    connect(grdFaecherView, &TNotaroGrid::FocusedRecordChanged, this,
+            Command([this] { grdFaecherViewFocusedRecordChanged(); }));
+}
+
+TKlassenFaecherMatrixFrame::~TKlassenFaecherMatrixFrame() = default;
+
+void TKlassenFaecherMatrixFrame::Init() {
+    FFaecherListe->Clear();
+}
+
+void TKlassenFaecherMatrixFrame::Done() {
+    grdFaecherView->disconnect(this);
+    FDataSource.reset();
+    FFaecherListe->Clear();
+}
+
+void TKlassenFaecherMatrixFrame::BuildFaecherListe() {
+    FFaecherListe->Clear();
+    if (FKlasse == nullptr) {
+        return;
+    }
+    for (const TSchueler* schueler : NotaroDatei->Schueler) {
+        if (schueler->KlasseID != FKlasse->ID) {
+            continue;
+        }
+        for (const TKurs* kurs : schueler->Kurse) {
+            FFaecherListe->Add(kurs->Name, kurs->ID);
+        }
+    }
+}
+
+void TKlassenFaecherMatrixFrame::SetKlasse(TKlasse* klasse) {
+    FKlasse = klasse;
+    // The old source goes before the list it reads is rebuilt.
+    FDataSource.reset();
+    BuildFaecherListe();
+    FDataSource = std::make_unique<TFachDataSource>(*FFaecherListe);
+    grdFaecherView->SetDataSource(FDataSource.get());
+    lblHeader->setText(klasse != nullptr ? AnsiToQString(klasse->Name.view()) : QString());
+}
+
+void TKlassenFaecherMatrixFrame::grdFaecherViewFocusedRecordChanged() {
+    ShowFach();
+}
+
+void TKlassenFaecherMatrixFrame::ShowFach() {
+    const int record = grdFaecherView->FocusedRecordIndex();
+    if (record < 0 || record >= FFaecherListe->Count()) {
+        return;
+    }
+    const TFaecherListe::TEintrag& fach = FFaecherListe->Items(record);
+    FFachID = fach.ID;
+    pnlFachHeader->setText(AnsiToQString(fach.Text.view()));
+}
+
+void TKlassenFaecherMatrixFrame::CommitEdit() {}
