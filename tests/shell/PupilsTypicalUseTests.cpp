@@ -9,8 +9,8 @@
 #include "persistence/Windows1252.h"
 #include "shell/MainForm.h"
 #include "shell/WelcomeView.h"
+#include "views/common/SchuelerLeistungenFrame.h"
 #include "views/pupils/SchuelerAuswahlFrame.h"
-#include "views/pupils/SchuelerLeistungenFrame.h"
 #include "views/pupils/SchuelerView.h"
 #include "views/pupils/SchuelerZeugnisdatenFrame.h"
 

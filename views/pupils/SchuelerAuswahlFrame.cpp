@@ -1,9 +1,9 @@
 #include "SchuelerAuswahlFrame.h"
 
-#include "GridLayoutSaver.h"
 #include "SchuelerDataSource.h"
 
 #include "grid/DataSourceModel.h"
+#include "grid/GridLayoutSaver.h"
 #include "grid/GridTreeView.h"
 #include "grid/NotaroGrid.h"
 #include "model/NotaroDatei.h"

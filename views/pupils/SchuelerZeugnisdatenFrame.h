@@ -2,9 +2,10 @@
 
 #include <QWidget>
 
-class QLabel;
+#include "views/common/SchuelerSeitenFrame.h"
+
 class QTabWidget;
-class QToolButton;
+class THeaderStrip;
 class TSchueler;
 class TSchuelerBemerkungenFrame;
 class TSchuelerLeistungenFrame;
@@ -38,35 +39,23 @@ public:
     void btnLastClick();
     void btnExcelExportClick();
 
-    QTabWidget* PageControl() const { return FPageControl; }
-    QWidget* Leistungen() const { return tshLeistungen; }
-    QWidget* Bemerkungen() const { return tshBemerkungen; }
-    TSchuelerLeistungenFrame* LeistungenFrame() const { return frmSchuelerLeistungen; }
-    TSchuelerBemerkungenFrame* BemerkungenFrame() const { return frmSchuelerBemerkungen; }
-    TSchuelerZeugnisdetailsFrame* ZeugnisdetailsFrame() const { return frmSchuelerZeugnisdetails; }
+    QTabWidget* PageControl() const { return FSeiten->PageControl(); }
+    QWidget* Leistungen() const { return FSeiten->Leistungen(); }
+    QWidget* Bemerkungen() const { return FSeiten->Bemerkungen(); }
+    TSchuelerLeistungenFrame* LeistungenFrame() const { return FSeiten->LeistungenFrame(); }
+    TSchuelerBemerkungenFrame* BemerkungenFrame() const { return FSeiten->BemerkungenFrame(); }
+    TSchuelerZeugnisdetailsFrame* ZeugnisdetailsFrame() const { return FSeiten->ZeugnisdetailsFrame(); }
     // Whether the page " Weitere Daten" is offered now.
-    bool WeitereDatenShown() const;
+    bool WeitereDatenShown() const { return FSeiten->WeitereDatenShown(); }
     // Gives the keyboard focus to the active page: the marks list, or the first of the details.
-    void FocusActivePage();
+    void FocusActivePage() { FSeiten->FocusActivePage(); }
 
 private:
     void ShowIndex(int index);
-    void SetWeitereDatenShown(bool shown);
     void PageControlChange();
-    void SwitchPage(int step);
 
-    QLabel* lblHeader;
-    QToolButton* btnExcelExport;
-    QToolButton* btnFirst;
-    QToolButton* btnPrior;
-    QToolButton* btnNext;
-    QToolButton* btnLast;
-    QTabWidget* FPageControl;
-    QWidget* tshLeistungen;
-    QWidget* tshBemerkungen;
-    TSchuelerLeistungenFrame* frmSchuelerLeistungen;
-    TSchuelerZeugnisdetailsFrame* frmSchuelerZeugnisdetails;
-    TSchuelerBemerkungenFrame* frmSchuelerBemerkungen;
+    THeaderStrip* FHeader;
+    TSchuelerSeitenFrame* FSeiten;
 
     TSchueler* FSchueler = nullptr;
 };

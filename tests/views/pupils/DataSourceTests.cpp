@@ -1,9 +1,9 @@
 // The data sources of the pupils list and of the remark lists, and the selection list built on the first.
 
-#include "PupilsFixture.h"
+#include "views/common/PupilsFixture.h"
 
 #include "grid/NotaroGrid.h"
-#include "views/pupils/BemerkungenDataSource.h"
+#include "views/common/BemerkungenDataSource.h"
 #include "views/pupils/SchuelerAuswahlFrame.h"
 #include "views/pupils/SchuelerDataSource.h"
 

@@ -1,20 +1,20 @@
 // The pupils view with its selection list, and the report-card data of one pupil: pages, header, navigation,
 // the page " Weitere Daten", export, and what is stored when the pupil changes or the view goes.
 
-#include "PupilsFixture.h"
+#include "views/common/PupilsFixture.h"
 
 #include "grid/Export2Modul.h"
 #include "grid/GridProxyModel.h"
 #include "grid/GridTreeView.h"
 #include "grid/NotaroGrid.h"
 #include "ui/FileDialog.h"
+#include "views/common/SchuelerBemerkungenFrame.h"
+#include "views/common/SchuelerLeistungenFrame.h"
+#include "views/common/SchuelerZeugnisdetailsFrame.h"
 #include "views/pupils/SchuelerAuswahlFrame.h"
-#include "views/pupils/SchuelerBemerkungenFrame.h"
 #include "views/pupils/SchuelerDataSource.h"
-#include "views/pupils/SchuelerLeistungenFrame.h"
 #include "views/pupils/SchuelerView.h"
 #include "views/pupils/SchuelerZeugnisdatenFrame.h"
-#include "views/pupils/SchuelerZeugnisdetailsFrame.h"
 
 #include "common/TempDir.h"
 

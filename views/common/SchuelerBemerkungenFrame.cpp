@@ -2,7 +2,7 @@
 
 #include "BemerkungDlg.h"
 #include "BemerkungenDataSource.h"
-#include "GridLayoutSaver.h"
+#include "grid/GridLayoutSaver.h"
 
 #include "grid/GridTreeView.h"
 #include "grid/NotaroGrid.h"

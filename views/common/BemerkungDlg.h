@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CentredDialog.h"
+#include "ui/CentredDialog.h"
 
 #include <QString>
 

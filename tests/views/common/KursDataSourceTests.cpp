@@ -1,6 +1,6 @@
 #include "PupilFixture.h"
 
-#include "views/pupils/KursDataSource.h"
+#include "views/common/KursDataSource.h"
 
 #include "persistence/Errors.h"
 

@@ -2,7 +2,7 @@
 
 #include "grid/GridTestHelpers.h"
 
-#include "views/pupils/SchuelerLeistungenFrame.h"
+#include "views/common/SchuelerLeistungenFrame.h"
 
 #include "grid/GridHeader.h"
 #include "ui/MessageBox.h"

@@ -6,9 +6,9 @@
 #include "grid/GridTreeView.h"
 #include "grid/NotaroGrid.h"
 #include "ui/AnsiTextEdit.h"
-#include "views/pupils/AssignZeugnisbemerkungenDlg.h"
-#include "views/pupils/BemerkungDlg.h"
-#include "views/pupils/SchuelerBemerkungenFrame.h"
+#include "views/common/AssignZeugnisbemerkungenDlg.h"
+#include "views/common/BemerkungDlg.h"
+#include "views/common/SchuelerBemerkungenFrame.h"
 
 #include <QClipboard>
 #include <QLabel>

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "GridLayoutSaver.h"
 #include "KursDataSource.h"
+
+#include "grid/GridLayoutSaver.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "SchuelerZeugnisdetailsFrame.h"
 
 #include "MarkComboBox.h"
-#include "WrappingCheckBox.h"
+#include "ui/WrappingCheckBox.h"
 
 #include "grid/MarkCells.h"
 #include "model/NotaroDatei.h"

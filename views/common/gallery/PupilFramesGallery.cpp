@@ -4,8 +4,8 @@
 //     pupil_frames_gallery DATEI [SCHUELER] [--details]
 //
 // SCHUELER is the pupil's index in the file (0 when left out); --details opens the second page.
-#include "views/pupils/SchuelerLeistungenFrame.h"
-#include "views/pupils/SchuelerZeugnisdetailsFrame.h"
+#include "views/common/SchuelerLeistungenFrame.h"
+#include "views/common/SchuelerZeugnisdetailsFrame.h"
 
 #include "model/NotaroDatei.h"
 

@@ -1,7 +1,7 @@
 #include "PupilFixture.h"
 
-#include "views/pupils/MarkComboBox.h"
-#include "views/pupils/SchuelerZeugnisdetailsFrame.h"
+#include "views/common/MarkComboBox.h"
+#include "views/common/SchuelerZeugnisdetailsFrame.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

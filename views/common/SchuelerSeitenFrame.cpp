@@ -1,0 +1,176 @@
+#include "SchuelerSeitenFrame.h"
+
+#include "SchuelerBemerkungenFrame.h"
+#include "SchuelerZeugnisdetailsFrame.h"
+
+#include "grid/NotaroGrid.h"
+#include "model/NotaroDatei.h"
+#include "ui/Translation.h"
+
+#include <QHBoxLayout>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <string>
+#include <string_view>
+
+namespace {
+
+// A page's widget that takes the keyboard first: the first one in the tab chain that can have it.
+QWidget* FirstFocusable(QWidget* page) {
+    for (QWidget* widget = page->nextInFocusChain(); widget != nullptr && widget != page;
+         widget = widget->nextInFocusChain()) {
+        if (page->isAncestorOf(widget) && widget->isEnabled() && widget->isVisibleTo(page) &&
+            (widget->focusPolicy() & Qt::TabFocus) != 0 && widget->focusProxy() == nullptr) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+int IndexOfKurs(const TSchueler& schueler, std::string_view name) {
+    for (int i = 0; i < schueler.Kurse.Count(); ++i) {
+        if (schueler.Kurse.Items(i)->Name == name) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+TSchuelerSeitenFrame::TSchuelerSeitenFrame(QWidget* parent, int detailsWidth, QWidget* shortcutScope,
+                                           const QString& leistungenSection)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("frmSchuelerSeiten"));
+    FPageControl = new QTabWidget(this);
+    FPageControl->setObjectName(QStringLiteral("PageControl"));
+    tshLeistungen = new QWidget(FPageControl);
+    tshLeistungen->setObjectName(QStringLiteral("tshLeistungen"));
+    frmSchuelerLeistungen = new TSchuelerLeistungenFrame(tshLeistungen, leistungenSection);
+    frmSchuelerLeistungen->setObjectName(QStringLiteral("frmSchuelerLeistungen"));
+    auto* leistungen = new QVBoxLayout(tshLeistungen);
+    leistungen->setContentsMargins(4, 4, 4, 4);
+    leistungen->addWidget(frmSchuelerLeistungen);
+
+    tshBemerkungen = new QWidget(FPageControl);
+    tshBemerkungen->setObjectName(QStringLiteral("tshBemerkungen"));
+    frmSchuelerZeugnisdetails = new TSchuelerZeugnisdetailsFrame(tshBemerkungen);
+    frmSchuelerZeugnisdetails->setObjectName(QStringLiteral("frmSchuelerZeugnisdetails"));
+    frmSchuelerZeugnisdetails->setFixedWidth(detailsWidth);
+    frmSchuelerBemerkungen = new TSchuelerBemerkungenFrame(tshBemerkungen);
+    auto* bemerkungen = new QHBoxLayout(tshBemerkungen);
+    bemerkungen->setContentsMargins(4, 4, 4, 4);
+    bemerkungen->setSpacing(6);
+    bemerkungen->addWidget(frmSchuelerZeugnisdetails);
+    bemerkungen->addWidget(frmSchuelerBemerkungen, 1);
+
+    FPageControl->addTab(tshLeistungen, N_(" Leistungen "));
+    FPageControl->addTab(tshBemerkungen, N_(" Weitere Daten"));
+    const QString pageKeys = Translate("Strg+Bild auf/ab wechselt die Seite");
+    FPageControl->setTabToolTip(0, pageKeys);
+    FPageControl->setTabToolTip(1, pageKeys);
+    connect(FPageControl, &QTabWidget::currentChanged, this, &TSchuelerSeitenFrame::ActivePageChanged);
+    for (const auto& [keys, step] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+                                     std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1}}) {
+        auto* shortcut = new QShortcut(keys, shortcutScope);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, step = step] { SwitchPage(step); });
+    }
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(FPageControl);
+}
+
+void TSchuelerSeitenFrame::Init() {
+    FPageControl->setCurrentWidget(tshLeistungen);
+    frmSchuelerLeistungen->Init();
+    frmSchuelerBemerkungen->Init();
+    frmSchuelerZeugnisdetails->Init();
+    if (!NotaroDatei->WeitereDaten) {
+        SetWeitereDatenShown(false);
+    }
+}
+
+void TSchuelerSeitenFrame::SetSchueler(TSchueler* schueler) {
+    if (schueler == nullptr) {
+        return;
+    }
+    // The teacher going through a class subject by subject stays on the course of the same name, when the
+    // next pupil has one; the marks frame keeps the column.
+    TNotaroGrid* marks = frmSchuelerLeistungen->Grid();
+    const int row = marks->FocusedRecordIndex();
+    std::string kurs;
+    if (FSchueler != nullptr && row >= 0 && row < FSchueler->Kurse.Count()) {
+        kurs = FSchueler->Kurse.Items(row)->Name.str();
+    }
+
+    FSchueler = schueler;
+    frmSchuelerLeistungen->SetSchueler(schueler);
+    frmSchuelerBemerkungen->SetSchueler(schueler);
+    frmSchuelerZeugnisdetails->SetSchueler(schueler);
+
+    if (NotaroDatei->WeitereDaten) {
+        SetWeitereDatenShown(!(schueler->Gruppe == 1 && !NotaroDatei->WeitereDatenGruppe1));
+    }
+
+    if (const int same = kurs.empty() ? -1 : IndexOfKurs(*schueler, kurs); same > 0) {
+        marks->SetFocusedRecordIndex(same);
+    }
+}
+
+void TSchuelerSeitenFrame::WriteBack() {
+    frmSchuelerLeistungen->CommitEdit();
+    frmSchuelerZeugnisdetails->WriteBack();
+}
+
+void TSchuelerSeitenFrame::CommitEdit() {
+    frmSchuelerLeistungen->CommitEdit();
+}
+
+void TSchuelerSeitenFrame::Done() {
+    frmSchuelerLeistungen->Done();
+    frmSchuelerBemerkungen->Done();
+    frmSchuelerZeugnisdetails->Done();
+}
+
+bool TSchuelerSeitenFrame::WeitereDatenShown() const {
+    return FPageControl->isTabVisible(FPageControl->indexOf(tshBemerkungen));
+}
+
+bool TSchuelerSeitenFrame::WeitereDatenActive() const {
+    return FPageControl->currentWidget() == tshBemerkungen;
+}
+
+void TSchuelerSeitenFrame::SetWeitereDatenShown(bool shown) {
+    if (shown == WeitereDatenShown()) {
+        return;
+    }
+    // When the page the teacher is on goes, the marks take its place.
+    if (!shown && FPageControl->currentWidget() == tshBemerkungen) {
+        FPageControl->setCurrentWidget(tshLeistungen);
+    }
+    FPageControl->setTabVisible(FPageControl->indexOf(tshBemerkungen), shown);
+}
+
+void TSchuelerSeitenFrame::SwitchPage(int step) {
+    const int count = FPageControl->count();
+    for (int index = FPageControl->currentIndex() + step; index >= 0 && index < count; index += step) {
+        if (FPageControl->isTabVisible(index)) {
+            frmSchuelerLeistungen->CommitEdit();
+            FPageControl->setCurrentIndex(index);
+            FocusActivePage();
+            return;
+        }
+    }
+}
+
+void TSchuelerSeitenFrame::FocusActivePage() {
+    if (FPageControl->currentWidget() == tshLeistungen) {
+        frmSchuelerLeistungen->Grid()->setFocus(Qt::OtherFocusReason);
+    } else if (QWidget* first = FirstFocusable(FPageControl->currentWidget())) {
+        first->setFocus(Qt::TabFocusReason);
+    }
+}
