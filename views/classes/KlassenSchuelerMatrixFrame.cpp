@@ -1,5 +1,15 @@
 #include "KlassenSchuelerMatrixFrame.h"
 
+#include "GridNavigation.h"
+
+#include "views/common/HeaderStrip.h"
+#include "views/common/SchuelerLeistungenFrame.h"
+#include "views/common/SchuelerSeitenFrame.h"
+
+#include "grid/Export2Modul.h"
+#include "grid/GridLayoutSaver.h"
+#include "grid/GridProxyModel.h"
+#include "grid/GridTreeView.h"
 #include "grid/NotaroGrid.h"
 #include "model/NotaroDatei.h"
 #include "ui/AnsiText.h"
@@ -7,11 +17,16 @@
 #include "ui/Translation.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 constexpr int kListWidth = 270;
+constexpr int kDetailsWidth = 205;
 constexpr int kGap = 8;
 } // namespace
 
@@ -36,14 +51,19 @@ TCellValue TKlassenSchuelerMatrixFrame::TSchuelerDataSource::GetValue(int record
     }
 }
 
+QString TKlassenSchuelerMatrixFrame::LayoutSection() {
+    return QStringLiteral("SchuelerInKlassen");
+}
+
 TKlassenSchuelerMatrixFrame::TKlassenSchuelerMatrixFrame(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmSchuelerMatrix"));
 
-    lblHeader = new QLabel(this);
-    lblHeader->setObjectName(QStringLiteral("lblHeader"));
-    QFont bold = lblHeader->font();
-    bold.setBold(true);
-    lblHeader->setFont(bold);
+    FHeader = new THeaderStrip(this, THeaderStrip::SchuelerHints(), this);
+    connect(FHeader->btnExcelExport, &QToolButton::clicked, this, Command([this] { btnExcelExportClick(); }));
+    connect(FHeader->btnFirst, &QToolButton::clicked, this, Command([this] { btnFirstClick(); }));
+    connect(FHeader->btnPrior, &QToolButton::clicked, this, Command([this] { btnPriorClick(); }));
+    connect(FHeader->btnNext, &QToolButton::clicked, this, Command([this] { btnNextClick(); }));
+    connect(FHeader->btnLast, &QToolButton::clicked, this, Command([this] { btnLastClick(); }));
 
     auto* pnlLeft = new QWidget(this);
     pnlLeft->setObjectName(QStringLiteral("pnlLeft"));
@@ -67,6 +87,7 @@ TKlassenSchuelerMatrixFrame::TKlassenSchuelerMatrixFrame(QWidget* parent) : QWid
                                 .Groupable = false,
                                 .Width = 70});
     grdSchuelerView->SetGroupByBoxVisible(false);
+    grdSchuelerView->View()->installEventFilter(this);
     auto* left = new QVBoxLayout(pnlLeft);
     left->setContentsMargins(0, 0, 0, 0);
     left->setSpacing(4);
@@ -77,12 +98,26 @@ TKlassenSchuelerMatrixFrame::TKlassenSchuelerMatrixFrame(QWidget* parent) : QWid
     pnlRight->setObjectName(QStringLiteral("pnlRight"));
     pnlSchuelerHeader = new QLabel(pnlRight);
     pnlSchuelerHeader->setObjectName(QStringLiteral("pnlSchuelerHeader"));
+    QFont bold = pnlSchuelerHeader->font();
+    bold.setBold(true);
     pnlSchuelerHeader->setFont(bold);
+    FSeiten = new TSchuelerSeitenFrame(pnlRight, kDetailsWidth, this, LayoutSection());
+    FSeiten->PageControl()->setObjectName(QStringLiteral("cxPageControl2"));
+    // The classes view goes through its pages and these two with Ctrl+PgDown/PgUp as one row of pages; the
+    // frame's own keys for the same would compete with the view's.
+    for (QShortcut* shortcut : findChildren<QShortcut*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const QKeySequence keys = shortcut->key();
+        if (keys == QKeySequence(Qt::CTRL | Qt::Key_PageDown) || keys == QKeySequence(Qt::CTRL | Qt::Key_PageUp)) {
+            shortcut->setEnabled(false);
+        }
+    }
+    connect(FSeiten, &TSchuelerSeitenFrame::ActivePageChanged, this, Command([this] { cxPageControl2Change(); }));
+    LeistungenFrame()->Grid()->View()->installEventFilter(this);
     auto* right = new QVBoxLayout(pnlRight);
     right->setContentsMargins(0, 0, 0, 0);
     right->setSpacing(4);
     right->addWidget(pnlSchuelerHeader);
-    right->addStretch(1);
+    right->addWidget(FSeiten, 1);
 
     auto* body = new QHBoxLayout;
     body->setContentsMargins(0, 0, 0, 0);
@@ -93,29 +128,47 @@ TKlassenSchuelerMatrixFrame::TKlassenSchuelerMatrixFrame(QWidget* parent) : QWid
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
-    layout->addWidget(lblHeader);
+    layout->addWidget(FHeader);
     layout->addLayout(body, 1);
     setFocusProxy(grdSchuelerView);
+    setTabOrder(grdSchuelerView, FSeiten);
+
+    FLayoutSaver = std::make_unique<TGridLayoutSaver>(*grdSchuelerView, LayoutSection());
+    FLayoutSaver->Load();
 
     connect(grdSchuelerView, &TNotaroGrid::FocusedRecordChanged, this,
             Command([this] { grdSchuelerViewFocusedRecordChanged(); }));
 }
 
-TKlassenSchuelerMatrixFrame::~TKlassenSchuelerMatrixFrame() = default;
+TKlassenSchuelerMatrixFrame::~TKlassenSchuelerMatrixFrame() {
+    FLayoutSaver->Save();
+}
+
+TSchuelerLeistungenFrame* TKlassenSchuelerMatrixFrame::LeistungenFrame() const {
+    return FSeiten->LeistungenFrame();
+}
+
+TSchuelerZeugnisdetailsFrame* TKlassenSchuelerMatrixFrame::ZeugnisdetailsFrame() const {
+    return FSeiten->ZeugnisdetailsFrame();
+}
 
 void TKlassenSchuelerMatrixFrame::Init() {
     FSchuelerListe.clear();
+    FSeiten->Init();
+    cxPageControl2Change();
 }
 
 void TKlassenSchuelerMatrixFrame::Done() {
     grdSchuelerView->disconnect(this);
     FDataSource.reset();
     FSchuelerListe.clear();
+    FSeiten->Done();
 }
 
 void TKlassenSchuelerMatrixFrame::SetKlasse(TKlasse* klasse) {
     FKlasse = klasse;
-    // The list is rebuilt under a new source; the old source must not outlive the pupils it points to.
+    // The old source goes before the list it reads is rebuilt. The grid then lets go of its focus, so that the
+    // first pupil of the new list is reported even when both lists are alike in length.
     FDataSource.reset();
     FSchuelerListe.clear();
     if (klasse != nullptr) {
@@ -125,9 +178,10 @@ void TKlassenSchuelerMatrixFrame::SetKlasse(TKlasse* klasse) {
             }
         }
     }
+    cxPageControl2Change();
     FDataSource = std::make_unique<TSchuelerDataSource>(FSchuelerListe);
     grdSchuelerView->SetDataSource(FDataSource.get());
-    lblHeader->setText(klasse != nullptr ? AnsiToQString(klasse->Name.view()) : QString());
+    FHeader->SetCaption(klasse != nullptr ? AnsiToQString(klasse->Name.view()) : QString());
 }
 
 void TKlassenSchuelerMatrixFrame::grdSchuelerViewFocusedRecordChanged() {
@@ -143,12 +197,59 @@ void TKlassenSchuelerMatrixFrame::SetSchueler(TSchueler* schueler) {
         return;
     }
     FSchueler = schueler;
-    pnlSchuelerHeader->setText(AnsiToQString(schueler->Nachname.view()) + u' ' +
-                               AnsiToQString(schueler->Vorname.view()));
+    const QString name = AnsiToQString(schueler->Nachname.view()) + u' ' + AnsiToQString(schueler->Vorname.view());
+    pnlSchuelerHeader->setText(name);
+    FSeiten->SetSchueler(schueler);
+    // The list export takes the grid's title as the title of the page it writes.
+    LeistungenFrame()->Grid()->setWindowTitle(Translate("Leistungen") + QStringLiteral(" – ") + name);
 }
 
 void TKlassenSchuelerMatrixFrame::WriteBack() {
-    CommitEdit();
+    FSeiten->WriteBack();
 }
 
-void TKlassenSchuelerMatrixFrame::CommitEdit() {}
+void TKlassenSchuelerMatrixFrame::CommitEdit() {
+    FSeiten->CommitEdit();
+}
+
+void TKlassenSchuelerMatrixFrame::cxPageControl2Change() {
+    FHeader->btnExcelExport->setVisible(!FSeiten->WeitereDatenActive());
+}
+
+void TKlassenSchuelerMatrixFrame::btnFirstClick() {
+    FocusFirst(*grdSchuelerView);
+}
+
+void TKlassenSchuelerMatrixFrame::btnPriorClick() {
+    FocusPrior(*grdSchuelerView);
+}
+
+void TKlassenSchuelerMatrixFrame::btnNextClick() {
+    FocusNext(*grdSchuelerView);
+}
+
+void TKlassenSchuelerMatrixFrame::btnLastClick() {
+    FocusLast(*grdSchuelerView);
+}
+
+void TKlassenSchuelerMatrixFrame::btnExcelExportClick() {
+    FSeiten->CommitEdit();
+    ExportGrid(*LeistungenFrame()->Grid(), false);
+}
+
+bool TKlassenSchuelerMatrixFrame::eventFilter(QObject* watched, QEvent* event) {
+    // Tab leaves the read-only list for the marks at once, and Shift+Tab goes back from the marks to the list,
+    // rather than walking cell by cell through either.
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (watched == grdSchuelerView->View() && key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier) {
+            FSeiten->FocusActivePage();
+            return true;
+        }
+        if (watched == LeistungenFrame()->Grid()->View() && key->key() == Qt::Key_Backtab) {
+            grdSchuelerView->setFocus(Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -8,15 +8,21 @@
 #include <vector>
 
 class QLabel;
+class TGridLayoutSaver;
+class THeaderStrip;
 class TKlasse;
 class TNotaroGrid;
 class TSchueler;
+class TSchuelerLeistungenFrame;
+class TSchuelerSeitenFrame;
+class TSchuelerZeugnisdetailsFrame;
 
 // The page " Schüler-Matrix " of the classes view: on the left the pupils of one class, on the right the
 // focused pupil's marks on " Leistungen " and report-card details and remarks on " Weitere Daten", so that the
 // teacher goes through a class pupil by pupil. The header names the class and moves to the first, previous,
-// next and last pupil in the order the list shows them. The frame itself changes nothing in the document; its
-// hosted frames do. The pupil list's layout is kept in the settings section "SchuelerInKlassen".
+// next and last pupil in the order the list shows them (Alt+Home, Alt+Left, Alt+Right, Alt+End); Tab goes from
+// the list to the marks and Shift+Tab back. The frame itself changes nothing in the document; its hosted frames
+// do. The layouts of the pupil list and of the marks grid are kept in the settings section "SchuelerInKlassen".
 class TKlassenSchuelerMatrixFrame : public QWidget {
     Q_OBJECT
 
@@ -33,10 +39,13 @@ public:
         const std::vector<TSchueler*>& FSchueler;
     };
 
+    static QString LayoutSection();
+
     explicit TKlassenSchuelerMatrixFrame(QWidget* parent);
     ~TKlassenSchuelerMatrixFrame() override;
 
     void Init();
+    // Lets go of the list; the pending details of the pupil shown are stored.
     void Done();
     // Shows the pupils of `klasse`. The right-hand side keeps its pupil until the list reports a focused one.
     void SetKlasse(TKlasse* klasse);
@@ -52,14 +61,29 @@ public:
     // The pupils of the shown class, in document order: the records of the list.
     const std::vector<TSchueler*>& SchuelerListe() const { return FSchuelerListe; }
     TNotaroGrid* Grid() const { return grdSchuelerView; }
+    THeaderStrip* Header() const { return FHeader; }
+    TSchuelerSeitenFrame* Seiten() const { return FSeiten; }
+    TSchuelerLeistungenFrame* LeistungenFrame() const;
+    TSchuelerZeugnisdetailsFrame* ZeugnisdetailsFrame() const;
 
     void grdSchuelerViewFocusedRecordChanged();
+    void btnFirstClick();
+    void btnPriorClick();
+    void btnNextClick();
+    void btnLastClick();
+    void btnExcelExportClick();
+    void cxPageControl2Change();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QLabel* lblHeader;
+    THeaderStrip* FHeader;
     QLabel* lblSchueler;
     TNotaroGrid* grdSchuelerView;
     QLabel* pnlSchuelerHeader;
+    TSchuelerSeitenFrame* FSeiten;
+    std::unique_ptr<TGridLayoutSaver> FLayoutSaver;
 
     TKlasse* FKlasse = nullptr;
     TSchueler* FSchueler = nullptr;

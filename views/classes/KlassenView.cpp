@@ -5,11 +5,14 @@
 #include "KlassenFaecherMatrixFrame.h"
 #include "KlassenSchuelerMatrixFrame.h"
 
+#include "views/common/SchuelerSeitenFrame.h"
+
 #include "grid/NotaroGrid.h"
 #include "model/NotaroDatei.h"
 #include "ui/Command.h"
 #include "ui/Translation.h"
 
+#include <QApplication>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -133,6 +136,22 @@ void TKlassenView::PageControlChange() {
 }
 
 void TKlassenView::SwitchPage(int step) {
+    // The two pages of the pupil matrix's right-hand side lie between " Schüler-Matrix " and " Fächer-Matrix ":
+    // while the keyboard is there, the keys go through them first.
+    if (FPageControl->currentWidget() == tshSchuelerMatrix) {
+        TSchuelerSeitenFrame& seiten = *frmSchuelerMatrix->Seiten();
+        QTabWidget& inner = *seiten.PageControl();
+        if (seiten.isAncestorOf(QApplication::focusWidget())) {
+            for (int index = inner.currentIndex() + step; index >= 0 && index < inner.count(); index += step) {
+                if (inner.isTabVisible(index)) {
+                    seiten.CommitEdit();
+                    inner.setCurrentIndex(index);
+                    seiten.FocusActivePage();
+                    return;
+                }
+            }
+        }
+    }
     const int index = FPageControl->currentIndex() + step;
     if (index >= 0 && index < FPageControl->count()) {
         FPageControl->setCurrentIndex(index);
