@@ -2,7 +2,12 @@
 
 #include "FachDataSource.h"
 #include "FaecherListe.h"
+#include "GridNavigation.h"
 
+#include "views/common/HeaderStrip.h"
+
+#include "grid/Export2Modul.h"
+#include "grid/GridLayoutSaver.h"
 #include "grid/NotaroGrid.h"
 #include "model/NotaroDatei.h"
 #include "ui/AnsiText.h"
@@ -11,6 +16,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -22,11 +28,12 @@ TKlassenFaecherMatrixFrame::TKlassenFaecherMatrixFrame(QWidget* parent)
     : QWidget(parent), FFaecherListe(std::make_unique<TFaecherListe>()) {
     setObjectName(QStringLiteral("frmFaecherMatrix"));
 
-    lblHeader = new QLabel(this);
-    lblHeader->setObjectName(QStringLiteral("lblHeader"));
-    QFont bold = lblHeader->font();
-    bold.setBold(true);
-    lblHeader->setFont(bold);
+    FHeader = new THeaderStrip(this, THeaderStrip::FachHints(), this);
+    connect(FHeader->btnExcelExport, &QToolButton::clicked, this, Command([this] { btnExcelExportClick(); }));
+    connect(FHeader->btnFirst, &QToolButton::clicked, this, Command([this] { btnFirstClick(); }));
+    connect(FHeader->btnPrior, &QToolButton::clicked, this, Command([this] { btnPriorClick(); }));
+    connect(FHeader->btnNext, &QToolButton::clicked, this, Command([this] { btnNextClick(); }));
+    connect(FHeader->btnLast, &QToolButton::clicked, this, Command([this] { btnLastClick(); }));
 
     auto* pnlLeft = new QWidget(this);
     pnlLeft->setObjectName(QStringLiteral("pnlLeft"));
@@ -48,6 +55,8 @@ TKlassenFaecherMatrixFrame::TKlassenFaecherMatrixFrame(QWidget* parent)
     pnlRight->setObjectName(QStringLiteral("pnlRight"));
     pnlFachHeader = new QLabel(pnlRight);
     pnlFachHeader->setObjectName(QStringLiteral("pnlFachHeader"));
+    QFont bold = pnlFachHeader->font();
+    bold.setBold(true);
     pnlFachHeader->setFont(bold);
     auto* right = new QVBoxLayout(pnlRight);
     right->setContentsMargins(0, 0, 0, 0);
@@ -64,15 +73,20 @@ TKlassenFaecherMatrixFrame::TKlassenFaecherMatrixFrame(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
-    layout->addWidget(lblHeader);
+    layout->addWidget(FHeader);
     layout->addLayout(body, 1);
     setFocusProxy(grdFaecherView);
+
+    FLayoutSaver = std::make_unique<TGridLayoutSaver>(*grdFaecherView, QStringLiteral("FaecherKlasse"));
+    FLayoutSaver->Load();
 
     connect(grdFaecherView, &TNotaroGrid::FocusedRecordChanged, this,
             Command([this] { grdFaecherViewFocusedRecordChanged(); }));
 }
 
-TKlassenFaecherMatrixFrame::~TKlassenFaecherMatrixFrame() = default;
+TKlassenFaecherMatrixFrame::~TKlassenFaecherMatrixFrame() {
+    FLayoutSaver->Save();
+}
 
 void TKlassenFaecherMatrixFrame::Init() {
     FFaecherListe->Clear();
@@ -106,7 +120,7 @@ void TKlassenFaecherMatrixFrame::SetKlasse(TKlasse* klasse) {
     BuildFaecherListe();
     FDataSource = std::make_unique<TFachDataSource>(*FFaecherListe);
     grdFaecherView->SetDataSource(FDataSource.get());
-    lblHeader->setText(klasse != nullptr ? AnsiToQString(klasse->Name.view()) : QString());
+    FHeader->SetCaption(klasse != nullptr ? AnsiToQString(klasse->Name.view()) : QString());
 }
 
 void TKlassenFaecherMatrixFrame::grdFaecherViewFocusedRecordChanged() {
@@ -124,3 +138,23 @@ void TKlassenFaecherMatrixFrame::ShowFach() {
 }
 
 void TKlassenFaecherMatrixFrame::CommitEdit() {}
+
+void TKlassenFaecherMatrixFrame::btnFirstClick() {
+    FocusFirst(*grdFaecherView);
+}
+
+void TKlassenFaecherMatrixFrame::btnPriorClick() {
+    FocusPrior(*grdFaecherView);
+}
+
+void TKlassenFaecherMatrixFrame::btnNextClick() {
+    FocusNext(*grdFaecherView);
+}
+
+void TKlassenFaecherMatrixFrame::btnLastClick() {
+    FocusLast(*grdFaecherView);
+}
+
+void TKlassenFaecherMatrixFrame::btnExcelExportClick() {
+    CommitEdit();
+}

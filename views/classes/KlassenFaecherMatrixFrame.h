@@ -6,6 +6,8 @@
 #include <memory>
 
 class QLabel;
+class TGridLayoutSaver;
+class THeaderStrip;
 class TFachDataSource;
 class TFaecherListe;
 class TKlasse;
@@ -15,7 +17,8 @@ class TNotaroGrid;
 // name once, sorted), on the right every pupil of the class who takes the focused subject with the marks to
 // enter, so that the teacher enters a class's marks subject by subject. Courses belong to a subject by their
 // ID: the ID of the first course met under the name. The header names the class and moves to the first,
-// previous, next and last subject in the order the list shows them.
+// previous, next and last subject in the order the list shows them (Alt+Home, Alt+Left, Alt+Right, Alt+End).
+// The subject list's layout is kept in the settings section "FaecherKlasse".
 class TKlassenFaecherMatrixFrame : public QWidget {
     Q_OBJECT
 
@@ -36,14 +39,20 @@ public:
     // The ID of the subject whose marks are shown; -1 before a subject was focused.
     std::int32_t FachID() const { return FFachID; }
     TNotaroGrid* Grid() const { return grdFaecherView; }
+    THeaderStrip* Header() const { return FHeader; }
 
     void grdFaecherViewFocusedRecordChanged();
+    void btnFirstClick();
+    void btnPriorClick();
+    void btnNextClick();
+    void btnLastClick();
+    void btnExcelExportClick();
 
 private:
     void BuildFaecherListe();
     void ShowFach();
 
-    QLabel* lblHeader;
+    THeaderStrip* FHeader;
     QLabel* lblFaecher;
     TNotaroGrid* grdFaecherView;
     QLabel* pnlFachHeader;
@@ -52,4 +61,5 @@ private:
     std::unique_ptr<TFaecherListe> FFaecherListe;
     std::int32_t FFachID = -1;
     std::unique_ptr<TFachDataSource> FDataSource;
+    std::unique_ptr<TGridLayoutSaver> FLayoutSaver;
 };

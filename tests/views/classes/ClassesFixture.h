@@ -3,12 +3,18 @@
 // What the classes view's tests share: a fresh global document with helpers to fill it, a clean settings
 // storage and recorded message boxes.
 
+#include "grid/NotaroGrid.h"
 #include "model/NotaroDatei.h"
 #include "persistence/Windows1252.h"
 #include "ui/MessageBox.h"
 #include "ui/StorageModule.h"
+#include "views/classes/KlassenAuswahlFrame.h"
+#include "views/classes/KlassenFaecherMatrixFrame.h"
+#include "views/classes/KlassenSchuelerMatrixFrame.h"
+#include "views/classes/KlassenView.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QSettings>
 #include <QTest>
 
@@ -79,4 +85,50 @@ protected:
 
     std::unique_ptr<TStorageModule> Storage;
     TMessageBoxRecorder Boxes;
+};
+
+// The texts of a column of a grid in on-screen order.
+inline QStringList Rows(const TNotaroGrid& grid, int column = 0) {
+    QStringList rows;
+    grid.WalkRows([&](const TNotaroGrid::TViewRow& row) {
+        if (!row.IsGroup) {
+            rows << QString::fromStdString(AnsiToUtf8(grid.DataSource()->GetValue(row.Record, column).ToText()));
+        }
+    });
+    return rows;
+}
+
+// A test of the classes view, built as the main window builds it, in a window of its own, on first use.
+class TClassesViewTest : public TClassesTest {
+protected:
+    void TearDown() override {
+        FView.reset();
+        TClassesTest::TearDown();
+    }
+
+    TKlassenView& View() {
+        if (!FView) {
+            FView = std::make_unique<TKlassenView>(nullptr);
+            FView->resize(1000, 650);
+        }
+        return *FView;
+    }
+    void ShowActive() {
+        View().show();
+        View().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&View()));
+    }
+    void DestroyView() { FView.reset(); }
+
+    TNotaroGrid& Klassen() { return *View().AuswahlFrame()->Grid(); }
+    TKlassenSchuelerMatrixFrame& SchuelerMatrix() { return *View().SchuelerMatrixFrame(); }
+    TKlassenFaecherMatrixFrame& FaecherMatrix() { return *View().FaecherMatrixFrame(); }
+    static QString Label(QWidget& frame, const char* name) {
+        return frame.findChild<QLabel*>(QString::fromLatin1(name))->text();
+    }
+    // Focuses the class at this index of the document in the class list.
+    void FocusKlasse(int index) { Klassen().SetFocusedRecordIndex(index); }
+
+private:
+    std::unique_ptr<TKlassenView> FView;
 };

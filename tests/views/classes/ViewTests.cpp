@@ -11,33 +11,19 @@
 #include "views/classes/KlassenFaecherMatrixFrame.h"
 #include "views/classes/KlassenSchuelerMatrixFrame.h"
 #include "views/classes/KlassenView.h"
+#include "views/common/HeaderStrip.h"
 
 #include <QLabel>
 #include <QTabWidget>
 
 namespace {
 
-QString Text(const TCellValue& value) {
-    return QString::fromStdString(AnsiToUtf8(value.ToText()));
-}
-
-// The texts of a grid's first column in on-screen order.
-QStringList Rows(const TNotaroGrid& grid, int column = 0) {
-    QStringList rows;
-    grid.WalkRows([&](const TNotaroGrid::TViewRow& row) {
-        if (!row.IsGroup) {
-            rows << Text(grid.DataSource()->GetValue(row.Record, column));
-        }
-    });
-    return rows;
-}
-
 // Three classes: 5a (ID 10) with Anna Vogt and Cem Kuhn, 10b (ID 9) with Ben Adler, 6c (ID 11) without pupils;
 // Dora Berg of 5a comes last in the document. 5a's pupils take Mathematik, deutsch/Deutsch and Sport.
-class TViewTest : public TClassesTest {
+class ClassesView : public TClassesViewTest {
 protected:
     void SetUp() override {
-        TClassesTest::SetUp();
+        TClassesViewTest::SetUp();
         K5a = AddKlasse(10, "5a");
         K10b = AddKlasse(9, "10b");
         K6c = AddKlasse(11, "6c");
@@ -51,25 +37,6 @@ protected:
         AddKurs(*Cem, "Deutsch", 2);
         AddKurs(*Cem, "Sport", 3);
     }
-    void TearDown() override {
-        FView.reset();
-        TClassesTest::TearDown();
-    }
-
-    TKlassenView& View() {
-        if (!FView) {
-            FView = std::make_unique<TKlassenView>(nullptr);
-            FView->resize(1000, 650);
-        }
-        return *FView;
-    }
-    TNotaroGrid& Klassen() { return *View().AuswahlFrame()->Grid(); }
-    TKlassenSchuelerMatrixFrame& SchuelerMatrix() { return *View().SchuelerMatrixFrame(); }
-    TKlassenFaecherMatrixFrame& FaecherMatrix() { return *View().FaecherMatrixFrame(); }
-    QString Label(QWidget& frame, const char* name) {
-        return frame.findChild<QLabel*>(QString::fromLatin1(name))->text();
-    }
-
     TKlasse* K5a = nullptr;
     TKlasse* K10b = nullptr;
     TKlasse* K6c = nullptr;
@@ -77,10 +44,9 @@ protected:
     TSchueler* Ben = nullptr;
     TSchueler* Cem = nullptr;
     TSchueler* Dora = nullptr;
-    std::unique_ptr<TKlassenView> FView;
 };
 
-TEST_F(TViewTest, ThreePagesAndTheClassListWithNameAndID) {
+TEST_F(ClassesView, ThreePagesAndTheClassListWithNameAndID) {
     QTabWidget& pages = *View().PageControl();
     ASSERT_EQ(pages.count(), 3);
     EXPECT_EQ(pages.tabText(0), QStringLiteral(" Auswahl "));
@@ -99,7 +65,7 @@ TEST_F(TViewTest, ThreePagesAndTheClassListWithNameAndID) {
     EXPECT_EQ(Klassen().DataSource()->GetValue(1, 2), TCellValue::Null());
 }
 
-TEST_F(TViewTest, SortingByIDIsNumericAndTheFocusedRowIsTheClassShown) {
+TEST_F(ClassesView, SortingByIDIsNumericAndTheFocusedRowIsTheClassShown) {
     Klassen().SetSortOrder(TKlassenDataSource::spID, TGridSortOrder::Ascending);
     EXPECT_EQ(Rows(Klassen()), (QStringList{"10b", "5a", "6c"})) << "9 before 10 before 11";
     Klassen().SetSortOrder(TKlassenDataSource::spID, TGridSortOrder::Descending);
@@ -110,11 +76,11 @@ TEST_F(TViewTest, SortingByIDIsNumericAndTheFocusedRowIsTheClassShown) {
     Klassen().View()->setCurrentIndex(last);
     EXPECT_EQ(SchuelerMatrix().Klasse(), K10b);
     EXPECT_EQ(FaecherMatrix().Klasse(), K10b);
-    EXPECT_EQ(Label(SchuelerMatrix(), "lblHeader"), QStringLiteral("10b"));
-    EXPECT_EQ(Label(FaecherMatrix(), "lblHeader"), QStringLiteral("10b"));
+    EXPECT_EQ(SchuelerMatrix().Header()->Caption(), QStringLiteral("10b"));
+    EXPECT_EQ(FaecherMatrix().Header()->Caption(), QStringLiteral("10b"));
 }
 
-TEST_F(TViewTest, TheFocusedClassShowsItsPupilsInDocumentOrderAndItsSubjectsSorted) {
+TEST_F(ClassesView, TheFocusedClassShowsItsPupilsInDocumentOrderAndItsSubjectsSorted) {
     Klassen().SetFocusedRecordIndex(0);
     EXPECT_EQ(SchuelerMatrix().SchuelerListe(), (std::vector<TSchueler*>{Anna, Cem, Dora}));
     EXPECT_EQ(Rows(*SchuelerMatrix().Grid()), (QStringList{"Vogt", "Kuhn", "Berg"}));
@@ -124,7 +90,7 @@ TEST_F(TViewTest, TheFocusedClassShowsItsPupilsInDocumentOrderAndItsSubjectsSort
     EXPECT_EQ(FaecherMatrix().FaecherListe().Items(0).ID, 2);
 }
 
-TEST_F(TViewTest, DoubleClickOrEnterOnAClassOpensThePupilMatrix) {
+TEST_F(ClassesView, DoubleClickOrEnterOnAClassOpensThePupilMatrix) {
     View().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&View()));
     Klassen().SetFocusedRecordIndex(1);
@@ -142,7 +108,7 @@ TEST_F(TViewTest, DoubleClickOrEnterOnAClassOpensThePupilMatrix) {
     EXPECT_EQ(SchuelerMatrix().Klasse(), K5a);
 }
 
-TEST_F(TViewTest, CtrlPageDownAndUpGoFromPageToPage) {
+TEST_F(ClassesView, CtrlPageDownAndUpGoFromPageToPage) {
     View().show();
     View().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&View()));
@@ -158,7 +124,7 @@ TEST_F(TViewTest, CtrlPageDownAndUpGoFromPageToPage) {
     }
 }
 
-TEST_F(TViewTest, AClassWithoutPupilsShowsEmptyListsAndKeepsThePupilAndSubjectShownBefore) {
+TEST_F(ClassesView, AClassWithoutPupilsShowsEmptyListsAndKeepsThePupilAndSubjectShownBefore) {
     Klassen().SetFocusedRecordIndex(0);
     ASSERT_EQ(SchuelerMatrix().Schueler(), Anna);
     const std::int32_t fach = FaecherMatrix().FachID();
@@ -171,10 +137,10 @@ TEST_F(TViewTest, AClassWithoutPupilsShowsEmptyListsAndKeepsThePupilAndSubjectSh
     EXPECT_EQ(SchuelerMatrix().Schueler(), Anna);
     EXPECT_EQ(Label(SchuelerMatrix(), "pnlSchuelerHeader"), QStringLiteral("Vogt Anna"));
     EXPECT_EQ(FaecherMatrix().FachID(), fach);
-    EXPECT_EQ(Label(SchuelerMatrix(), "lblHeader"), QStringLiteral("6c"));
+    EXPECT_EQ(SchuelerMatrix().Header()->Caption(), QStringLiteral("6c"));
 }
 
-TEST_F(TViewTest, ADocumentWithoutClassesShowsEmptyPages) {
+TEST_F(ClassesView, ADocumentWithoutClassesShowsEmptyPages) {
     FreeNotaroDatei();
     CreateNotaroDatei();
     EXPECT_EQ(Klassen().RecordCount(), 0);
