@@ -57,7 +57,7 @@ TKlassenView::TKlassenView(QWidget* workspace) : TView(workspace) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(FPageControl);
-    setFocusProxy(FPageControl);
+    setFocusProxy(frmKlassenAuswahl);
 
     for (const auto& [keys, step] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
                                      std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1}}) {
