@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TTolvanePersistent;
@@ -121,7 +122,7 @@ public:
     // Visible and not grouped: the column has a header section on screen.
     bool Shown() const { return FDef.Visible && FGroupIndex < 0; }
 
-    // The declaration as given, for resetting the layout.
+    // The declaration as given (with what the host changed in it since), for resetting the layout.
     const TGridColumnDef& Designed() const { return FDesigned; }
 
 private:
@@ -135,7 +136,9 @@ private:
     TGridColumnOwner& FOwner;
     int FID;
     TGridColumnDef FDef;
-    const TGridColumnDef FDesigned;
+    TGridColumnDef FDesigned;
+    // The sort order and index the kept layout held for the column, also while the column could not be sorted.
+    std::optional<std::pair<TGridSortOrder, int>> FKeptSort;
     std::vector<TGridPickItem> FPickItems;
     TGridCompare FCompare;
     TGridSortOrder FSortOrder = TGridSortOrder::None;

@@ -315,7 +315,7 @@ void TNotaroGrid::SetDataSource(TGridDataSource* source) {
     RestoreExpansion();
     FocusFirstRow();
     --FFocusSignalBlocked;
-    NotifyFocus();
+    NotifyFocus(true);
 }
 
 void TNotaroGrid::DataSourceChanged() {
@@ -458,20 +458,47 @@ void TNotaroGrid::SetFocusedColumn(int column) {
     }
 }
 
+void TNotaroGrid::FocusRank(int rank) {
+    const int record = FProxyModel->RecordAtRank(rank);
+    if (record >= 0) {
+        SetFocusedRecordIndex(record);
+    }
+}
+
+void TNotaroGrid::FocusFirstRecord() {
+    FocusRank(0);
+}
+
+void TNotaroGrid::FocusPriorRecord() {
+    const int rank = FProxyModel->RankOfRecord(FocusedRecordIndex());
+    FocusRank(rank > 0 ? rank - 1 : 0);
+}
+
+void TNotaroGrid::FocusNextRecord() {
+    const int rank = FProxyModel->RankOfRecord(FocusedRecordIndex());
+    if (rank < RecordCount() - 1) {
+        FocusRank(rank + 1); // with none focused the rank is -1: the first record
+    }
+}
+
+void TNotaroGrid::FocusLastRecord() {
+    FocusRank(RecordCount() - 1);
+}
+
 void TNotaroGrid::ViewCurrentChanged() {
     if (FFocusSignalBlocked == 0) {
         NotifyFocus();
     }
 }
 
-void TNotaroGrid::NotifyFocus() {
+void TNotaroGrid::NotifyFocus(bool always) {
     if (FFocusSignalBlocked > 0) {
         return;
     }
     const int record = FocusedRecordIndex();
     const int count = RecordCount();
     // A changed count means the list changed: the same index may now stand for another object.
-    const bool changed = record != FNotifiedRecord || (record >= 0 && count != FNotifiedCount);
+    const bool changed = always || record != FNotifiedRecord || (record >= 0 && count != FNotifiedCount);
     FNotifiedRecord = record;
     FNotifiedCount = count;
     if (changed) {
@@ -535,6 +562,56 @@ void TNotaroGrid::SetSortOrder(int column, TGridSortOrder order, bool add) {
     target.SetSortState(order, target.SortIndex() >= 0 ? target.SortIndex() : kLastIndex);
     RenumberSort();
     Regroup();
+}
+
+void TNotaroGrid::SetDesignedSortOrder(const std::vector<std::pair<int, TGridSortOrder>>& columns) {
+    for (const auto& column : FColumns) {
+        column->FDesigned.SortOrder = TGridSortOrder::None;
+        column->FDesigned.SortIndex = -1;
+    }
+    int index = 0;
+    for (const auto& [id, order] : columns) {
+        TGridColumnDef& designed = Column(id).FDesigned;
+        designed.SortOrder = order;
+        designed.SortIndex = order == TGridSortOrder::None ? -1 : index++;
+    }
+    if (FKeptSortRestored) {
+        return; // the user's sort from the kept layout stays
+    }
+    BeginUpdate();
+    for (const auto& column : FColumns) {
+        if (column->GroupIndex() < 0) {
+            const TGridColumnDef& designed = column->FDesigned;
+            column->SetSortState(column->Sortable() ? designed.SortOrder : TGridSortOrder::None, designed.SortIndex);
+        }
+    }
+    RenumberSort();
+    Regroup();
+    EndUpdate();
+}
+
+void TNotaroGrid::SetColumnSortable(int id, bool sortable) {
+    TGridColumn& column = Column(id);
+    if (column.Sortable() == sortable) {
+        return;
+    }
+    column.FDef.Sortable = sortable;
+    column.FDesigned.Sortable = sortable;
+    if (column.GroupIndex() >= 0) {
+        return; // a grouped column keeps the order of its groups
+    }
+    if (!sortable) {
+        column.SetSortState(TGridSortOrder::None, -1);
+    } else if (column.FKeptSort) {
+        column.SetSortState(column.FKeptSort->first, column.FKeptSort->second);
+    } else if (!FKeptSortRestored) {
+        column.SetSortState(column.FDesigned.SortOrder,
+                            column.FDesigned.SortIndex >= 0 ? column.FDesigned.SortIndex : kLastIndex);
+    }
+    BeginUpdate();
+    RenumberSort();
+    Regroup();
+    EndUpdate();
 }
 
 void TNotaroGrid::ClearSorting() {
@@ -795,6 +872,10 @@ void TNotaroGrid::RestoreLayout(const TStorageModule& storage, const QString& se
         const auto order = SortOrderFromName(read("SortOrder"));
         const auto sortIndex = IntFrom(read("SortIndex"));
         const auto groupIndex = IntFrom(read("GroupIndex"));
+        if (order) {
+            column->FKeptSort = std::pair{*order, sortIndex && *sortIndex >= 0 ? *sortIndex : kLastIndex};
+            FKeptSortRestored = true;
+        }
         if (column->Groupable() && groupIndex) {
             column->SetGroupIndex(*groupIndex >= 0 ? *groupIndex : -1);
         }

@@ -57,7 +57,9 @@ public:
 
     // --- Data source ---------------------------------------------------------------------------------------
     // Binds a source (none unbinds): the grid reads its count and shows its records; the first row on screen
-    // gets the focus. A source bound to another grid is taken from it. The grid never owns the source.
+    // gets the focus. A source bound to another grid is taken from it. The grid never owns the source. Binding
+    // another source always reports the focused record (FocusedRecordChanged), even when index and count are
+    // those of the list before: the index now stands for an object of the new list.
     void SetDataSource(TGridDataSource* source);
     TGridDataSource* DataSource() const;
     int RecordCount() const;
@@ -71,6 +73,13 @@ public:
     // The column ID of the focused cell, -1 when none.
     int FocusedColumn() const;
     void SetFocusedColumn(int column);
+    // Move the focus through the records in on-screen order (sorted, grouped, every group counted as
+    // expanded). Prior on the first record and Next on the last change nothing; with no record focused, Prior
+    // and Next focus the first one. An empty grid does nothing.
+    void FocusFirstRecord();
+    void FocusPriorRecord();
+    void FocusNextRecord();
+    void FocusLastRecord();
 
     // --- Updates -------------------------------------------------------------------------------------------
     // Nothing is repainted, re-read or re-sorted between BeginUpdate and the matching EndUpdate; the last
@@ -86,6 +95,11 @@ public:
     void ClearSorting();
     // Sort columns in sort order (not counting grouped columns).
     std::vector<int> SortedColumns() const;
+    // What the host designs beyond the columns' declarations, before or after the kept layout is restored: a kept
+    // layout still wins where it holds values. The designed sort order: these columns in this order, no others.
+    void SetDesignedSortOrder(const std::vector<std::pair<int, TGridSortOrder>>& columns);
+    // Whether the user may sort by a column; a column made sortable takes the sort the kept layout held for it.
+    void SetColumnSortable(int column, bool sortable);
     // Groups by a column at the given level (-1: innermost); a grouped column leaves the headers.
     void GroupBy(int column, int level = -1);
     void Ungroup(int column);
@@ -185,7 +199,8 @@ private:
     void RememberExpansion();
     void RestoreExpansion();
     void FocusFirstRow();
-    void NotifyFocus();
+    void FocusRank(int rank);
+    void NotifyFocus(bool always = false);
     void SectionResized(int logical, int oldSize, int newSize);
 
     std::vector<std::unique_ptr<TGridColumn>> FColumns;
@@ -204,5 +219,6 @@ private:
     int FNotifiedRecord = -1;
     int FNotifiedCount = 0;
     int FFocusSignalBlocked = 0;
+    bool FKeptSortRestored = false; // a kept layout held a sort order
     QSet<QString> FExpandedGroups;
 };
