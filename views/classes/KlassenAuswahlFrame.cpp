@@ -1,5 +1,6 @@
 #include "KlassenAuswahlFrame.h"
 
+#include "grid/GridLayoutSaver.h"
 #include "grid/GridTreeView.h"
 #include "grid/NotaroGrid.h"
 #include "ui/Translation.h"
@@ -48,6 +49,13 @@ TKlassenAuswahlFrame::TKlassenAuswahlFrame(QWidget* parent) : QWidget(parent) {
     layout->addWidget(pnlButtons);
     layout->addWidget(grdKlassenView, 1);
     setFocusProxy(grdKlassenView);
+
+    FLayoutSaver = std::make_unique<TGridLayoutSaver>(*grdKlassenView, QStringLiteral("KlassenAuswahlfenster"));
+    FLayoutSaver->Load();
+}
+
+TKlassenAuswahlFrame::~TKlassenAuswahlFrame() {
+    FLayoutSaver->Save();
 }
 
 bool TKlassenAuswahlFrame::eventFilter(QObject* watched, QEvent* event) {

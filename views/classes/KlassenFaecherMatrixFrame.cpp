@@ -2,7 +2,6 @@
 
 #include "FachDataSource.h"
 #include "FaecherListe.h"
-#include "GridNavigation.h"
 
 #include "views/common/HeaderStrip.h"
 
@@ -140,19 +139,19 @@ void TKlassenFaecherMatrixFrame::ShowFach() {
 void TKlassenFaecherMatrixFrame::CommitEdit() {}
 
 void TKlassenFaecherMatrixFrame::btnFirstClick() {
-    FocusFirst(*grdFaecherView);
+    grdFaecherView->FocusFirstRecord();
 }
 
 void TKlassenFaecherMatrixFrame::btnPriorClick() {
-    FocusPrior(*grdFaecherView);
+    grdFaecherView->FocusPriorRecord();
 }
 
 void TKlassenFaecherMatrixFrame::btnNextClick() {
-    FocusNext(*grdFaecherView);
+    grdFaecherView->FocusNextRecord();
 }
 
 void TKlassenFaecherMatrixFrame::btnLastClick() {
-    FocusLast(*grdFaecherView);
+    grdFaecherView->FocusLastRecord();
 }
 
 void TKlassenFaecherMatrixFrame::btnExcelExportClick() {

@@ -1,8 +1,7 @@
 #include "KlassenSchuelerMatrixFrame.h"
 
-#include "GridNavigation.h"
-
 #include "views/common/HeaderStrip.h"
+#include "views/common/KursDataSource.h"
 #include "views/common/SchuelerLeistungenFrame.h"
 #include "views/common/SchuelerSeitenFrame.h"
 
@@ -112,6 +111,9 @@ TKlassenSchuelerMatrixFrame::TKlassenSchuelerMatrixFrame(QWidget* parent) : QWid
         }
     }
     connect(FSeiten, &TSchuelerSeitenFrame::ActivePageChanged, this, Command([this] { cxPageControl2Change(); }));
+    // Until the teacher sorts otherwise, the courses come in the order of the report card.
+    LeistungenFrame()->Grid()->SetDesignedSortOrder({{TKursDataSource::Position, TGridSortOrder::Ascending},
+                                                     {TKursDataSource::Schwerpunkt, TGridSortOrder::Ascending}});
     LeistungenFrame()->Grid()->View()->installEventFilter(this);
     auto* right = new QVBoxLayout(pnlRight);
     right->setContentsMargins(0, 0, 0, 0);
@@ -217,19 +219,19 @@ void TKlassenSchuelerMatrixFrame::cxPageControl2Change() {
 }
 
 void TKlassenSchuelerMatrixFrame::btnFirstClick() {
-    FocusFirst(*grdSchuelerView);
+    grdSchuelerView->FocusFirstRecord();
 }
 
 void TKlassenSchuelerMatrixFrame::btnPriorClick() {
-    FocusPrior(*grdSchuelerView);
+    grdSchuelerView->FocusPriorRecord();
 }
 
 void TKlassenSchuelerMatrixFrame::btnNextClick() {
-    FocusNext(*grdSchuelerView);
+    grdSchuelerView->FocusNextRecord();
 }
 
 void TKlassenSchuelerMatrixFrame::btnLastClick() {
-    FocusLast(*grdSchuelerView);
+    grdSchuelerView->FocusLastRecord();
 }
 
 void TKlassenSchuelerMatrixFrame::btnExcelExportClick() {

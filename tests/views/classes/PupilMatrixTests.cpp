@@ -277,4 +277,33 @@ TEST_F(PupilMatrix, CtrlPageDownGoesThroughThePupilsPagesBetweenTheMatrices) {
     EXPECT_EQ(View().PageControl()->currentWidget(), View().Auswahl());
 }
 
+TEST_F(PupilMatrix, MarksComeByPositionAndSchwerpunktUntilTheTeacherSortsAndLayoutsAreKeptForTheMatrix) {
+    for (const auto& [name, position, schwerpunkt] : std::vector<std::tuple<const char*, int, const char*>>{
+             {"Englisch", 10, "a"}, {"Musik", 2, "b"}, {"Biologie", 2, "a"}}) {
+        TKurs* kurs = AddKurs(*Anna, name, 7);
+        kurs->Position = position;
+        kurs->Schwerpunkt = Ansi(schwerpunkt);
+    }
+    Anna->Kurse.Items(0)->Position = 11; // Deutsch
+    FocusKlasse(0);
+    TNotaroGrid& marks = *SchuelerMatrix().LeistungenFrame()->Grid();
+    EXPECT_EQ(Rows(marks), (QStringList{"Biologie", "Musik", "Englisch", "Deutsch"})) << "2a, 2b, 10, 11";
+
+    marks.SetSortOrder(0, TGridSortOrder::Descending); // by name
+    DestroyView();
+    FocusKlasse(0);
+    EXPECT_EQ(Rows(*SchuelerMatrix().LeistungenFrame()->Grid()),
+              (QStringList{"Musik", "Englisch", "Deutsch", "Biologie"}))
+        << "the teacher's sort comes back";
+    DestroyView();
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Brenntal Software"),
+                       QStringLiteral("Notaro 5"));
+    EXPECT_TRUE(settings.contains(QStringLiteral("SchuelerInKlassen/grdLeistungenName.SortOrder")));
+    EXPECT_TRUE(settings.contains(QStringLiteral("SchuelerInKlassen/grdSchuelerNachname.Width")));
+    EXPECT_FALSE(settings.contains(QStringLiteral("SchuelerAuswahlfenster/grdLeistungenName.SortOrder")))
+        << "the pupils view's marks keep their own layout";
+    EXPECT_TRUE(settings.contains(QStringLiteral("KlassenAuswahlfenster/grdKlassenViewName.Width")));
+    EXPECT_TRUE(settings.contains(QStringLiteral("FaecherKlasse/grdFaecherName.Width")));
+}
+
 } // namespace
