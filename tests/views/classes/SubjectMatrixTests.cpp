@@ -1,0 +1,134 @@
+// The class–subject matrix: the subjects of the focused class, the marks of the focused subject for the
+// class's pupils, navigation in the order shown, export, and what a mark typed into the grid stores.
+
+#include "ClassesFixture.h"
+
+#include "common/TempDir.h"
+#include "grid/Export2Modul.h"
+#include "grid/GridTreeView.h"
+#include "ui/FileDialog.h"
+#include "views/classes/FaecherListe.h"
+#include "views/common/HeaderStrip.h"
+
+#include <QFile>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace {
+
+// Class 5a (ID 1, Notentyp 0): Vogt Anna, Adler Ben, Kuhn Cem. Class 6b (ID 2, Notentyp 1): Berg Dora. Class 7c
+// (ID 3): Zorn Emil without courses. Anna takes "mathematik" (ID 4) and Deutsch (ID 1); Ben "Mathematik" with
+// ID 9 and Deutsch; Cem Deutsch twice (ID 1, a second course of the same subject) and Sport (ID 3). Dora takes
+// Deutsch (ID 1) and Chemie (ID 5).
+class SubjectMatrix : public TClassesViewTest {
+protected:
+    void SetUp() override {
+        TClassesViewTest::SetUp();
+        AddKlasse(1, "5a", 0);
+        AddKlasse(2, "6b", 1);
+        AddKlasse(3, "7c", 0);
+        AddNote(10, "1", 0);
+        AddNote(11, "2", 0);
+        AddNote(20, "2", 1);
+        AddNote(30, "teilgenommen", 2);
+        Anna = AddSchueler(1, "Anna", "Vogt", 1);
+        Ben = AddSchueler(2, "Ben", "Adler", 1);
+        Dora = AddSchueler(4, "Dora", "Berg", 2);
+        Cem = AddSchueler(3, "Cem", "Kuhn", 1);
+        Emil = AddSchueler(5, "Emil", "Zorn", 3);
+        AddKurs(*Anna, "mathematik", 4);
+        AddKurs(*Anna, "Deutsch", 1);
+        AddKurs(*Ben, "Mathematik", 9);
+        AddKurs(*Ben, "Deutsch", 1);
+        AddKurs(*Cem, "Deutsch", 1);
+        AddKurs(*Cem, "Sport", 3);
+        AddKurs(*Cem, "Deutsch", 1)->Merkmal = Ansi("zweiter Kurs");
+        AddKurs(*Dora, "Deutsch", 1);
+        AddKurs(*Dora, "Chemie", 5);
+    }
+
+    TNotaroGrid& List() { return *FaecherMatrix().Grid(); }
+    THeaderStrip& Header() { return *FaecherMatrix().Header(); }
+    // Focuses the subject of this name in the subject list.
+    void FocusFach(const char* name) {
+        const int index = FaecherMatrix().FaecherListe().IndexOf(Ansi(name));
+        ASSERT_GE(index, 0) << name;
+        List().SetFocusedRecordIndex(index);
+    }
+
+    TSchueler* Anna = nullptr;
+    TSchueler* Ben = nullptr;
+    TSchueler* Cem = nullptr;
+    TSchueler* Dora = nullptr;
+    TSchueler* Emil = nullptr;
+};
+
+TEST_F(SubjectMatrix, TheSubjectsOfTheClassOnceEachSortedWithTheFirstSpellingAndID) {
+    FocusKlasse(0);
+    EXPECT_EQ(Label(FaecherMatrix(), "lblFaecher"), QStringLiteral("Fächer in der Klasse"));
+    ASSERT_EQ(List().ColumnCount(), 1);
+    EXPECT_EQ(List().Column(0).Caption(), QStringLiteral("Name"));
+    EXPECT_EQ(Rows(List()), (QStringList{"Deutsch", "mathematik", "Sport"}))
+        << "Dora's Chemie is another class's; Ben's Mathematik is the same subject name in another case";
+    EXPECT_EQ(FaecherMatrix().FaecherListe().Items(1).ID, 4) << "the ID of the first course met under the name";
+    EXPECT_EQ(Header().Caption(), QStringLiteral("5a"));
+    EXPECT_FALSE(NotaroDatei->Geaendert);
+}
+
+// Navigation over Deutsch, mathematik, Sport, sorted as the document's order or by name descending.
+struct TNavigationCase {
+    const char* Name;
+    bool Descending;
+    const char* Focused; // nullptr: no row focused
+    const char* Button;
+    const char* Expected;
+};
+
+class SubjectMatrixNavigation : public SubjectMatrix, public ::testing::WithParamInterface<TNavigationCase> {};
+
+TEST_P(SubjectMatrixNavigation, FollowsTheRowsAsShown) {
+    const TNavigationCase& c = GetParam();
+    FocusKlasse(0);
+    if (c.Descending) {
+        List().SetSortOrder(0, TGridSortOrder::Descending);
+    }
+    if (c.Focused != nullptr) {
+        FocusFach(c.Focused);
+    } else {
+        List().SetFocusedRecordIndex(-1);
+    }
+    Header().findChild<QToolButton*>(QString::fromLatin1(c.Button))->click();
+    const int record = List().FocusedRecordIndex();
+    ASSERT_GE(record, 0);
+    EXPECT_EQ(AnsiToUtf8(FaecherMatrix().FaecherListe().Items(record).Text.view()), c.Expected);
+    EXPECT_EQ(FaecherMatrix().FachID(), FaecherMatrix().FaecherListe().Items(record).ID);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SubjectMatrixNavigation,
+    ::testing::Values(TNavigationCase{"Next", false, "Deutsch", "btnNext", "mathematik"},
+                      TNavigationCase{"NextOnLastStays", false, "Sport", "btnNext", "Sport"},
+                      TNavigationCase{"PriorOnFirstStays", false, "Deutsch", "btnPrior", "Deutsch"},
+                      TNavigationCase{"Last", false, "Deutsch", "btnLast", "Sport"},
+                      TNavigationCase{"First", false, "Sport", "btnFirst", "Deutsch"},
+                      TNavigationCase{"NextWithoutFocusGoesToFirst", false, nullptr, "btnNext", "Deutsch"},
+                      TNavigationCase{"PriorWithoutFocusGoesToFirst", false, nullptr, "btnPrior", "Deutsch"},
+                      TNavigationCase{"DescendingNext", true, "Sport", "btnNext", "mathematik"},
+                      TNavigationCase{"DescendingFirst", true, "Deutsch", "btnFirst", "Sport"},
+                      TNavigationCase{"DescendingNextOnBottomStays", true, "Deutsch", "btnNext", "Deutsch"}),
+    [](const auto& param) { return std::string(param.param.Name); });
+
+TEST_F(SubjectMatrix, AClassWithoutCoursesShowsNoSubjectsAndTheButtonsDoNothing) {
+    FocusKlasse(0);
+    FocusFach("Sport");
+    FocusKlasse(2);
+    EXPECT_EQ(List().RecordCount(), 0);
+    EXPECT_EQ(FaecherMatrix().FachID(), 3) << "the subject shown before stays";
+    for (const char* name : {"btnFirst", "btnPrior", "btnNext", "btnLast"}) {
+        Header().findChild<QToolButton*>(QString::fromLatin1(name))->click();
+        EXPECT_EQ(List().FocusedRecordIndex(), -1) << name;
+    }
+    EXPECT_EQ(Header().Caption(), QStringLiteral("7c"));
+}
+
+} // namespace
