@@ -5,7 +5,8 @@
 //
 // Steps: F8 from the welcome view until the class list has been painted (target 150 ms); the next class in the
 // class list until the list has been painted again, with the pupil list and the subject list of the new class
-// rebuilt and its first pupil and first subject shown (30 ms); the next subject in the class–subject matrix
+// rebuilt and its first pupil and first subject shown (30 ms), and the same with the pupil matrix on screen until
+// its lists have been painted (30 ms); the next subject in the class–subject matrix
 // until its marks have been painted (30 ms); the next pupil in the class–pupil matrix until the pupil's marks
 // have been painted (30 ms). Run by bench/classes.sh under Xvfb; it runs on any Qt platform.
 #include "PaintWatch.h"
@@ -92,19 +93,9 @@ int main(int argc, char** argv) {
                                   [&klassen, record] { klassen.SetFocusedRecordIndex(record); }));
     }
 
-    view->PageControl()->setCurrentWidget(view->FaecherMatrix());
-    Settle();
-    TKlassenFaecherMatrixFrame& faecher = *view->FaecherMatrixFrame();
-    std::vector<double> nextFach;
-    for (int i = 0; i < steps; ++i) {
-        if (faecher.Grid()->FocusedRecordIndex() == faecher.Grid()->RecordCount() - 1) {
-            faecher.Header()->btnFirst->click();
-            Settle();
-        }
-        nextFach.push_back(Time(watch,
-                                {{QStringLiteral("grdLeistungen"), true}, {QStringLiteral("grdFaecherView"), true}},
-                                [&faecher] { faecher.Header()->btnNext->click(); }));
-    }
+    std::printf("platform %s\n", qPrintable(QGuiApplication::platformName()));
+    Report("F8 until the class list is painted", showView, 150);
+    Report("next class, lists rebuilt", nextKlasse, 30);
 
     view->PageControl()->setCurrentWidget(view->SchuelerMatrix());
     Settle();
@@ -120,11 +111,33 @@ int main(int argc, char** argv) {
                  [&schueler] { schueler.Header()->btnNext->click(); }));
     }
 
-    std::printf("platform %s\n", qPrintable(QGuiApplication::platformName()));
-    Report("F8 until the class list is painted", showView, 150);
-    Report("next class, lists rebuilt", nextKlasse, 30);
-    Report("next subject, marks painted", nextFach, 30);
     Report("next pupil, marks painted", nextSchueler, 30);
+
+    // The same class change as above, but with the pupil matrix on screen, so that its lists are painted too.
+    std::vector<double> nextKlasseShown;
+    for (int i = 0; i < steps; ++i) {
+        const int record = (klassen.FocusedRecordIndex() + 1) % klassen.RecordCount();
+        nextKlasseShown.push_back(
+            Time(watch, {{QStringLiteral("grdLeistungen"), true}, {QStringLiteral("grdSchuelerView"), true}},
+                 [&klassen, record] { klassen.SetFocusedRecordIndex(record); }));
+    }
+    Report("next class, pupil matrix painted", nextKlasseShown, 30);
+
+    view->PageControl()->setCurrentWidget(view->FaecherMatrix());
+    Settle();
+    TKlassenFaecherMatrixFrame& faecher = *view->FaecherMatrixFrame();
+    std::vector<double> nextFach;
+    for (int i = 0; i < steps; ++i) {
+        if (faecher.Grid()->FocusedRecordIndex() == faecher.Grid()->RecordCount() - 1) {
+            faecher.Header()->btnFirst->click();
+            Settle();
+        }
+        nextFach.push_back(Time(watch,
+                                {{QStringLiteral("grdLeistungen"), true}, {QStringLiteral("grdFaecherView"), true}},
+                                [&faecher] { faecher.Header()->btnNext->click(); }));
+    }
+
+    Report("next subject, marks painted", nextFach, 30);
     NotaroDatei->Geaendert = false; // nothing to ask when the window goes
     return 0;
 }

@@ -91,4 +91,5 @@ inline void Report(const char* step, const std::vector<double>& times, double ta
     std::printf("%-34s median %7.1f ms  (min %6.1f, max %6.1f, %zu runs)  target %.0f ms  %s\n", step, median,
                 *std::min_element(times.begin(), times.end()), *std::max_element(times.begin(), times.end()),
                 times.size(), target, median <= target ? "ok" : "MISSED");
+    std::fflush(stdout);
 }
