@@ -6,8 +6,10 @@
 #include "GridTreeView.h"
 #include "NotaroGrid.h"
 
+#include "persistence/Errors.h"
 #include "ui/AnsiText.h"
 #include "ui/MessageBox.h"
+#include "ui/Translation.h"
 
 #include <QApplication>
 #include <QDate>
@@ -202,6 +204,9 @@ void TGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, con
     }
     try {
         model->setData(index, QVariant::fromValue(*value), CellValueRole);
+    } catch (const EConvertError& refused) {
+        // A value the cell cannot take (a mark the pupil's class does not have): the stored value stays.
+        TMessageBox::ShowInformation(Translate("Hinweis"), QString::fromUtf8(refused.what()));
     } catch (const std::exception& error) {
         TMessageBox::ShowError(QString::fromUtf8(error.what()));
     }
