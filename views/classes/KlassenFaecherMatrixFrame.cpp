@@ -3,10 +3,12 @@
 #include "FachDataSource.h"
 #include "FaecherListe.h"
 
+#include "views/common/FachLeistungenFrame.h"
 #include "views/common/HeaderStrip.h"
 
 #include "grid/Export2Modul.h"
 #include "grid/GridLayoutSaver.h"
+#include "grid/GridTreeView.h"
 #include "grid/NotaroGrid.h"
 #include "model/NotaroDatei.h"
 #include "ui/AnsiText.h"
@@ -14,6 +16,7 @@
 #include "ui/Translation.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -57,11 +60,25 @@ TKlassenFaecherMatrixFrame::TKlassenFaecherMatrixFrame(QWidget* parent)
     QFont bold = pnlFachHeader->font();
     bold.setBold(true);
     pnlFachHeader->setFont(bold);
+    frmFachLeistungen = new TFachLeistungenFrame(pnlRight);
+    frmFachLeistungen->setObjectName(QStringLiteral("frmFachLeistungen"));
+    // As the teacher goes down a column of the class: Enter moves on, the rows come by Nachname until sorted
+    // otherwise, and the course's kind, status and focus can be sorted by.
+    TNotaroGrid* marks = frmFachLeistungen->Grid();
+    marks->SetEnterMovesToNextCell(true);
+    for (TFachLeistungenFrame::TFeld feld : {TFachLeistungenFrame::fUnterrichtsart, TFachLeistungenFrame::fFachstatus,
+                                             TFachLeistungenFrame::fSchwerpunkt}) {
+        marks->SetColumnSortable(frmFachLeistungen->ColumnOf(feld), true);
+    }
+    marks->SetDesignedSortOrder(
+        {{frmFachLeistungen->ColumnOf(TFachLeistungenFrame::fNachname), TGridSortOrder::Ascending}});
+    grdFaecherView->View()->installEventFilter(this);
+    marks->View()->installEventFilter(this);
     auto* right = new QVBoxLayout(pnlRight);
     right->setContentsMargins(0, 0, 0, 0);
     right->setSpacing(4);
     right->addWidget(pnlFachHeader);
-    right->addStretch(1);
+    right->addWidget(frmFachLeistungen, 1);
 
     auto* body = new QHBoxLayout;
     body->setContentsMargins(0, 0, 0, 0);
@@ -87,12 +104,18 @@ TKlassenFaecherMatrixFrame::~TKlassenFaecherMatrixFrame() {
     FLayoutSaver->Save();
 }
 
+TNotaroGrid* TKlassenFaecherMatrixFrame::LeistungenGrid() const {
+    return frmFachLeistungen->Grid();
+}
+
 void TKlassenFaecherMatrixFrame::Init() {
     FFaecherListe->Clear();
+    frmFachLeistungen->Init();
 }
 
 void TKlassenFaecherMatrixFrame::Done() {
     grdFaecherView->disconnect(this);
+    frmFachLeistungen->Done();
     FDataSource.reset();
     FFaecherListe->Clear();
 }
@@ -134,9 +157,27 @@ void TKlassenFaecherMatrixFrame::ShowFach() {
     const TFaecherListe::TEintrag& fach = FFaecherListe->Items(record);
     FFachID = fach.ID;
     pnlFachHeader->setText(AnsiToQString(fach.Text.view()));
+
+    frmFachLeistungen->ClearLeistungen();
+    for (TSchueler* schueler : NotaroDatei->Schueler) {
+        if (schueler->KlasseID != FKlasse->ID) {
+            continue;
+        }
+        for (TKurs* kurs : schueler->Kurse) {
+            if (kurs->ID == FFachID) {
+                frmFachLeistungen->AddLeistung(schueler, kurs);
+            }
+        }
+    }
+    frmFachLeistungen->RefreshLeistungen();
+    // The list export takes the grid's title as the title of the page it writes.
+    LeistungenGrid()->setWindowTitle(AnsiToQString(FKlasse->Name.view()) + QStringLiteral(" – ") +
+                                     AnsiToQString(fach.Text.view()));
 }
 
-void TKlassenFaecherMatrixFrame::CommitEdit() {}
+void TKlassenFaecherMatrixFrame::CommitEdit() {
+    frmFachLeistungen->CommitEdit();
+}
 
 void TKlassenFaecherMatrixFrame::btnFirstClick() {
     grdFaecherView->FocusFirstRecord();
@@ -156,4 +197,22 @@ void TKlassenFaecherMatrixFrame::btnLastClick() {
 
 void TKlassenFaecherMatrixFrame::btnExcelExportClick() {
     CommitEdit();
+    ExportGrid(*LeistungenGrid(), false);
+}
+
+bool TKlassenFaecherMatrixFrame::eventFilter(QObject* watched, QEvent* event) {
+    // Tab leaves the read-only list for the marks at once, and Shift+Tab goes back from the marks to the list,
+    // rather than walking cell by cell through either.
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (watched == grdFaecherView->View() && key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier) {
+            LeistungenGrid()->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        if (watched == LeistungenGrid()->View() && key->key() == Qt::Key_Backtab) {
+            grdFaecherView->setFocus(Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }

@@ -10,13 +10,15 @@ class TGridLayoutSaver;
 class THeaderStrip;
 class TFachDataSource;
 class TFaecherListe;
+class TFachLeistungenFrame;
 class TKlasse;
 class TNotaroGrid;
 
 // The page " Fächer-Matrix " of the classes view: on the left the subjects taught in one class (each course
 // name once, sorted), on the right every pupil of the class who takes the focused subject with the marks to
 // enter, so that the teacher enters a class's marks subject by subject. Courses belong to a subject by their
-// ID: the ID of the first course met under the name. The header names the class and moves to the first,
+// ID: the ID of the first course met under the name; a pupil with two courses of that ID has two rows. Tab goes
+// from the list to the marks and Shift+Tab back. The header names the class and moves to the first,
 // previous, next and last subject in the order the list shows them (Alt+Home, Alt+Left, Alt+Right, Alt+End).
 // The subject list's layout is kept in the settings section "FaecherKlasse".
 class TKlassenFaecherMatrixFrame : public QWidget {
@@ -40,6 +42,9 @@ public:
     std::int32_t FachID() const { return FFachID; }
     TNotaroGrid* Grid() const { return grdFaecherView; }
     THeaderStrip* Header() const { return FHeader; }
+    TFachLeistungenFrame* FachLeistungenFrame() const { return frmFachLeistungen; }
+    // The marks grid of the focused subject.
+    TNotaroGrid* LeistungenGrid() const;
 
     void grdFaecherViewFocusedRecordChanged();
     void btnFirstClick();
@@ -47,6 +52,9 @@ public:
     void btnNextClick();
     void btnLastClick();
     void btnExcelExportClick();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildFaecherListe();
@@ -56,6 +64,7 @@ private:
     QLabel* lblFaecher;
     TNotaroGrid* grdFaecherView;
     QLabel* pnlFachHeader;
+    TFachLeistungenFrame* frmFachLeistungen;
 
     TKlasse* FKlasse = nullptr;
     std::unique_ptr<TFaecherListe> FFaecherListe;
