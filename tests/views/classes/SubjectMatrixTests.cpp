@@ -8,6 +8,7 @@
 #include "grid/GridTreeView.h"
 #include "ui/FileDialog.h"
 #include "views/classes/FaecherListe.h"
+#include "views/common/FachLeistungenFrame.h"
 #include "views/common/HeaderStrip.h"
 
 #include <QFile>
@@ -129,6 +130,163 @@ TEST_F(SubjectMatrix, AClassWithoutCoursesShowsNoSubjectsAndTheButtonsDoNothing)
         EXPECT_EQ(List().FocusedRecordIndex(), -1) << name;
     }
     EXPECT_EQ(Header().Caption(), QStringLiteral("7c"));
+}
+
+// The rows of the marks grid in the order shown: pupil's Nachname, and Merkmal where it tells two courses apart.
+QStringList MarkRows(const TKlassenFaecherMatrixFrame& matrix) {
+    QStringList rows;
+    const TFachLeistungenFrame& frame = *matrix.FachLeistungenFrame();
+    matrix.LeistungenGrid()->WalkRows([&](const TNotaroGrid::TViewRow& row) {
+        const TSchuelerKurs& leistung = frame.Leistung(row.Record);
+        QString text = QString::fromStdString(AnsiToUtf8(leistung.Schueler->Nachname.view()));
+        if (!leistung.Kurs->Merkmal.view().empty()) {
+            text += QStringLiteral(" (") + QString::fromStdString(AnsiToUtf8(leistung.Kurs->Merkmal.view())) + u')';
+        }
+        rows << text;
+    });
+    return rows;
+}
+
+struct TRowsCase {
+    const char* Name;
+    int Klasse;
+    const char* Fach;
+    QStringList Expected;
+};
+
+class SubjectMatrixRows : public SubjectMatrix, public ::testing::WithParamInterface<TRowsCase> {};
+
+TEST_P(SubjectMatrixRows, AreTheClasssCoursesOfTheSubjectsIDByNachname) {
+    FocusKlasse(GetParam().Klasse);
+    FocusFach(GetParam().Fach);
+    EXPECT_EQ(MarkRows(FaecherMatrix()), GetParam().Expected);
+    EXPECT_EQ(Label(FaecherMatrix(), "pnlFachHeader"), QString::fromUtf8(GetParam().Fach));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SubjectMatrixRows,
+    ::testing::Values(
+        // Cem takes Deutsch twice; Dora's Deutsch has the same ID but is another class's.
+        TRowsCase{"APupilWithTwoCoursesOfTheSubjectHasTwoRows",
+                  0,
+                  "Deutsch",
+                  {"Adler", "Kuhn", "Kuhn (zweiter Kurs)", "Vogt"}},
+        // "Mathematik" of Ben has another ID than Anna's "mathematik", met first: only Anna's course belongs.
+        TRowsCase{"ANameInOtherCaseWithAnotherIDIsNotTheSubject", 0, "mathematik", {"Vogt"}},
+        TRowsCase{"OnlyThisClasssPupils", 1, "Deutsch", {"Berg"}}),
+    [](const auto& param) { return std::string(param.param.Name); });
+
+TEST_F(SubjectMatrix, TheHostsSettingsOfTheMarksGrid) {
+    FocusKlasse(0);
+    FocusFach("Deutsch");
+    TFachLeistungenFrame& frame = *FaecherMatrix().FachLeistungenFrame();
+    TNotaroGrid& marks = *FaecherMatrix().LeistungenGrid();
+    EXPECT_TRUE(marks.EnterMovesToNextCell());
+    EXPECT_FALSE(marks.GroupByBoxVisible());
+    for (auto feld : {TFachLeistungenFrame::fUnterrichtsart, TFachLeistungenFrame::fFachstatus,
+                      TFachLeistungenFrame::fSchwerpunkt, TFachLeistungenFrame::fNachname}) {
+        EXPECT_TRUE(marks.Column(frame.ColumnOf(feld)).Sortable()) << feld;
+    }
+    EXPECT_FALSE(marks.Column(frame.ColumnOf(TFachLeistungenFrame::fNote1)).Sortable());
+    EXPECT_EQ(marks.SortedColumns(), std::vector<int>{frame.ColumnOf(TFachLeistungenFrame::fNachname)});
+
+    marks.SetSortOrder(frame.ColumnOf(TFachLeistungenFrame::fNachname), TGridSortOrder::Descending);
+    EXPECT_EQ(MarkRows(FaecherMatrix()), (QStringList{"Vogt", "Kuhn", "Kuhn (zweiter Kurs)", "Adler"}));
+    DestroyView();
+    FocusKlasse(0);
+    FocusFach("Deutsch");
+    EXPECT_EQ(MarkRows(FaecherMatrix()), (QStringList{"Vogt", "Kuhn", "Kuhn (zweiter Kurs)", "Adler"}))
+        << "the teacher's sort is kept";
+}
+
+TEST_F(SubjectMatrix, MarksTypedDownAColumnGoIntoEachRowsCourseForItsClass) {
+    ShowActive();
+    View().PageControl()->setCurrentWidget(View().FaecherMatrix());
+    TNotaroGrid& marks = *FaecherMatrix().LeistungenGrid();
+    const int note1 = FaecherMatrix().FachLeistungenFrame()->ColumnOf(TFachLeistungenFrame::fNote1);
+    const auto type = [&](const char* text) {
+        QWidget* focused = QApplication::focusWidget();
+        for (const char c : std::string_view(text)) {
+            QTest::keyClick(focused, c);
+            focused = QApplication::focusWidget();
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    };
+
+    // 6b's Deutsch: Dora's class has Notentyp 1, so "2" is the mark of that type.
+    FocusKlasse(1);
+    FocusFach("Deutsch");
+    marks.SetFocusedRecordIndex(0);
+    marks.SetFocusedColumn(note1);
+    marks.setFocus();
+    type("2");
+    EXPECT_EQ(Dora->Kurse.Items(0)->Note1, 20);
+
+    // 5a's Deutsch: Adler, Kuhn, Kuhn's second course, Vogt.
+    FocusKlasse(0);
+    FocusFach("Deutsch");
+    marks.FocusFirstRecord();
+    marks.SetFocusedColumn(note1);
+    marks.setFocus();
+    for (const char* mark : {"1", "2", "1", "2"}) {
+        type(mark);
+    }
+    EXPECT_EQ(Ben->Kurse.Items(1)->Note1, 10);
+    EXPECT_EQ(Cem->Kurse.Items(0)->Note1, 11);
+    EXPECT_EQ(Cem->Kurse.Items(2)->Note1, 10) << "the second course of the subject has a row of its own";
+    EXPECT_EQ(Anna->Kurse.Items(1)->Note1, 11);
+    EXPECT_TRUE(NotaroDatei->Geaendert);
+    EXPECT_TRUE(Boxes.Shown().empty());
+}
+
+TEST_F(SubjectMatrix, TabGoesFromTheListToTheMarksAndShiftTabBack) {
+    ShowActive();
+    FocusKlasse(0);
+    View().PageControl()->setCurrentWidget(View().FaecherMatrix());
+    ASSERT_EQ(QApplication::focusWidget(), List().View()) << "the page starts in the list";
+    QTest::keyClick(List().View(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), FaecherMatrix().LeistungenGrid()->View());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), List().View());
+}
+
+TEST_F(SubjectMatrix, ExportWritesTheMarksOfTheSubjectShown) {
+    FocusKlasse(0);
+    FocusFach("Sport");
+    EXPECT_TRUE(Header().btnExcelExport->isVisibleTo(&FaecherMatrix()));
+    TempDir folder;
+    TFileDialogRecorder dialogs;
+    const QString target = QString::fromStdString(folder.File("sport"));
+    dialogs.Answer(target, 1); // HTML
+    QString opened;
+    TExport2Modul::SetOpener([&opened](const QString& fileName) { opened = fileName; });
+    Header().btnExcelExport->click();
+    TExport2Modul::SetOpener({});
+    ASSERT_EQ(opened, target + QStringLiteral(".html"));
+    QFile file(opened);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(html.contains(QStringLiteral("Kuhn")));
+    EXPECT_FALSE(html.contains(QStringLiteral("Adler"))) << "Ben takes no Sport";
+}
+
+TEST_F(SubjectMatrix, AnOpenEditIsStoredBeforeTheFileIsWrittenAndWhenTheViewGoes) {
+    ShowActive();
+    View().PageControl()->setCurrentWidget(View().FaecherMatrix());
+    FocusKlasse(0);
+    FocusFach("Sport");
+    TNotaroGrid& marks = *FaecherMatrix().LeistungenGrid();
+    marks.SetFocusedColumn(FaecherMatrix().FachLeistungenFrame()->ColumnOf(TFachLeistungenFrame::fNote3));
+    marks.setFocus();
+    QTest::keyClick(marks.View(), '2');
+    ASSERT_EQ(Cem->Kurse.Items(1)->Note3, 0) << "still in the editor";
+    View().WriteBackPending();
+    EXPECT_EQ(Cem->Kurse.Items(1)->Note3, 11);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QTest::keyClick(QApplication::focusWidget(), '1');
+    DestroyView();
+    EXPECT_EQ(Cem->Kurse.Items(1)->Note4, 10);
 }
 
 } // namespace
