@@ -289,4 +289,16 @@ TEST_F(SubjectMatrix, AnOpenEditIsStoredBeforeTheFileIsWrittenAndWhenTheViewGoes
     EXPECT_EQ(Cem->Kurse.Items(1)->Note4, 10);
 }
 
+TEST_F(SubjectMatrix, AnotherClassWithAsManySubjectsShowsTheMarksOfItsFirstSubject) {
+    AddKlasse(4, "8d", 0);
+    TSchueler* gerd = AddSchueler(6, "Gerd", "Haas", 4);
+    AddKurs(*gerd, "Chemie", 5);
+    AddKurs(*gerd, "Sport", 3);
+    FocusKlasse(1); // 6b: Chemie, Deutsch
+    ASSERT_EQ(MarkRows(FaecherMatrix()), QStringList{"Berg"});
+    FocusKlasse(3); // 8d: Chemie, Sport, the same first row of a list as long
+    EXPECT_EQ(MarkRows(FaecherMatrix()), QStringList{"Haas"});
+    EXPECT_EQ(Label(FaecherMatrix(), "pnlFachHeader"), QStringLiteral("Chemie"));
+}
+
 } // namespace
