@@ -162,6 +162,7 @@ void TKlassenSchuelerMatrixFrame::Init() {
 
 void TKlassenSchuelerMatrixFrame::Done() {
     grdSchuelerView->disconnect(this);
+    FSeiten->disconnect(this);
     FDataSource.reset();
     FSchuelerListe.clear();
     FSeiten->Done();

@@ -15,6 +15,7 @@ struct TFaecherCase {
     const char* Name;
     std::vector<TAdd> Added;
     std::vector<std::pair<std::string, std::int32_t>> Expected; // UTF-8 text, ID, in list order
+    friend void PrintTo(const TFaecherCase& c, std::ostream* out) { *out << c.Name; }
 };
 
 class FaecherListe : public ::testing::TestWithParam<TFaecherCase> {};

@@ -114,6 +114,7 @@ struct TNavigationCase {
     int FocusedRecord; // -1: no row focused
     const char* Button;
     int ExpectedRecord;
+    friend void PrintTo(const TNavigationCase& c, std::ostream* out) { *out << c.Name; }
 };
 
 class PupilMatrixNavigation : public PupilMatrix, public ::testing::WithParamInterface<TNavigationCase> {};
@@ -176,6 +177,7 @@ struct TWeitereDatenCase {
     bool WeitereDaten;
     bool Gruppe1;
     std::vector<bool> ShownFor; // Anna (0), Ben (1, Gruppe 1), Cem (2), in this order
+    friend void PrintTo(const TWeitereDatenCase& c, std::ostream* out) { *out << c.Name; }
 };
 
 class PupilMatrixWeitereDaten : public PupilMatrix, public ::testing::WithParamInterface<TWeitereDatenCase> {};

@@ -83,6 +83,7 @@ struct TNavigationCase {
     const char* Focused; // nullptr: no row focused
     const char* Button;
     const char* Expected;
+    friend void PrintTo(const TNavigationCase& c, std::ostream* out) { *out << c.Name; }
 };
 
 class SubjectMatrixNavigation : public SubjectMatrix, public ::testing::WithParamInterface<TNavigationCase> {};
@@ -152,6 +153,7 @@ struct TRowsCase {
     int Klasse;
     const char* Fach;
     QStringList Expected;
+    friend void PrintTo(const TRowsCase& c, std::ostream* out) { *out << c.Name; }
 };
 
 class SubjectMatrixRows : public SubjectMatrix, public ::testing::WithParamInterface<TRowsCase> {};
