@@ -153,7 +153,7 @@ void TFachLeistungenFrame::AddColumns() {
                                   .Editable = true,
                                   .Sortable = false,
                                   .Groupable = false,
-                                  .Width = 72,
+                                  .Width = 80, // room for a caption such as "Zeugnisnote"
                                   .MinWidth = 64,
                                   .FixedWidth = true,
                                   .CellAlignment = Qt::AlignCenter,

@@ -5,6 +5,9 @@
 #include "views/common/FachLeistungenFrame.h"
 
 #include "ui/MessageBox.h"
+#include "ui/StorageModule.h"
+
+#include <QSettings>
 
 #include <gtest/gtest.h>
 
@@ -329,6 +332,36 @@ TEST_P(SubjectMarks, RowsAreThePairsAddedAndAPupilMayHaveTwo) {
     EXPECT_EQ(Grid().RecordCount(), 0);
     EXPECT_EQ(Frame->LeistungenCount(), 0);
     EXPECT_FALSE(NotaroDatei->Geaendert);
+}
+
+TEST_P(SubjectMarks, EachVariantKeepsItsLayoutAndAKeptSortWinsOverTheHostsDesign) {
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, u"Brenntal Software"_qs, u"Notaro 5"_qs).clear();
+    TStorageModule storage;
+    const QString section = GetParam() ? u"FaecherLeistungen"_qs : u"FachLeistungen"_qs;
+    // What a hosting matrix designs once the frame has restored its kept layout.
+    const auto host = [this] {
+        Make();
+        Grid().SetColumnSortable(Col(F::fUnterrichtsart), true);
+        Grid().SetDesignedSortOrder({{Col(F::fNachname), TGridSortOrder::Ascending}});
+        Frame->ClearLeistungen();
+        Frame->AddLeistung(Cem, Cem->Kurse.Items(0));
+        Frame->AddLeistung(Anna, Anna->Kurse.Items(0));
+        Frame->AddLeistung(Ben, Ben->Kurse.Items(0));
+        Frame->RefreshLeistungen();
+    };
+    host();
+    EXPECT_EQ(ColumnTexts(Grid(), Col(F::fNachname)), (std::vector<std::string>{"Adam", "Berg", "Ceylan"}));
+    EXPECT_EQ(Frame->FocusedSchueler(), Anna) << "the first row on screen";
+    Grid().SetSortOrder(Col(F::fVorname), TGridSortOrder::Descending);
+    Grid().Column(Col(F::fKursname)).SetWidth(150);
+    Frame.reset();
+    EXPECT_EQ(storage.ReadValue(section, u"grdLeistungenKursname.Width"_qs).toInt(), 150);
+
+    host();
+    EXPECT_EQ(Grid().Column(Col(F::fKursname)).Width(), 150);
+    EXPECT_EQ(Grid().SortedColumns(), (std::vector<int>{Col(F::fVorname)}));
+    EXPECT_EQ(ColumnTexts(Grid(), Col(F::fVorname)), (std::vector<std::string>{"Cem", "Ben", "Anna"}));
+    EXPECT_TRUE(Grid().Column(Col(F::fUnterrichtsart)).Sortable());
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, SubjectMarks, ::testing::Values(false, true),

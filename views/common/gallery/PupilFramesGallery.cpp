@@ -1,9 +1,11 @@
-// A window for looking at the pupil frames: the marks grid and the report-card details of one pupil of a data
-// file, on two pages as the pupils view shows them. Not installed.
+// A window for looking at the frames the views share: the marks grid and the report-card details of one pupil
+// of a data file, on two pages as the pupils view shows them, and on a third the subject marks grid (all
+// classes) of that pupil's first course. Not installed.
 //
-//     pupil_frames_gallery DATEI [SCHUELER] [--details]
+//     pupil_frames_gallery DATEI [SCHUELER] [--details | --fach]
 //
-// SCHUELER is the pupil's index in the file (0 when left out); --details opens the second page.
+// SCHUELER is the pupil's index in the file (0 when left out); --details opens the second page, --fach the third.
+#include "views/common/FachLeistungenFrame.h"
 #include "views/common/SchuelerLeistungenFrame.h"
 #include "views/common/SchuelerZeugnisdetailsFrame.h"
 
@@ -20,8 +22,9 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QStringList arguments = QApplication::arguments().mid(1);
     const bool details = arguments.removeAll(QStringLiteral("--details")) > 0;
+    const bool fach = arguments.removeAll(QStringLiteral("--fach")) > 0;
     if (arguments.isEmpty()) {
-        QTextStream(stderr) << "Aufruf: pupil_frames_gallery DATEI [SCHUELER] [--details]\n";
+        QTextStream(stderr) << "Aufruf: pupil_frames_gallery DATEI [SCHUELER] [--details | --fach]\n";
         return 64;
     }
     CreateNotaroDatei();
@@ -48,18 +51,33 @@ int main(int argc, char** argv) {
         layout->addWidget(detailsFrame);
         layout->addStretch(1);
         pages.addTab(further, QStringLiteral(" Weitere Daten"));
+        auto* subject = new TFaecherFachLeistungenFrame(&pages);
+        pages.addTab(subject, QStringLiteral(" Fach "));
 
         marks->Init();
         detailsFrame->Init();
         marks->SetSchueler(schueler);
         detailsFrame->SetSchueler(schueler);
-        pages.setCurrentIndex(details ? 1 : 0);
+        subject->Init();
+        if (schueler != nullptr && schueler->Kurse.Count() > 0) {
+            const std::int32_t id = schueler->Kurse.Items(0)->ID;
+            for (TSchueler* other : NotaroDatei->Schueler) {
+                for (TKurs* kurs : other->Kurse) {
+                    if (kurs->ID == id) {
+                        subject->AddLeistung(other, kurs);
+                    }
+                }
+            }
+        }
+        subject->RefreshLeistungen();
+        pages.setCurrentIndex(fach ? 2 : (details ? 1 : 0));
         pages.resize(1240, 520);
         pages.show();
-        (details ? static_cast<QWidget*>(detailsFrame) : marks)->setFocus();
+        (fach ? static_cast<QWidget*>(subject) : (details ? static_cast<QWidget*>(detailsFrame) : marks))->setFocus();
         result = QApplication::exec();
         marks->Done();
         detailsFrame->Done();
+        subject->Done();
     }
     FreeNotaroDatei();
     return result;
