@@ -201,10 +201,14 @@ void TKlassenFaecherMatrixFrame::btnExcelExportClick() {
 }
 
 bool TKlassenFaecherMatrixFrame::eventFilter(QObject* watched, QEvent* event) {
-    // Tab leaves the read-only list for the marks at once, and Shift+Tab goes back from the marks to the list,
-    // rather than walking cell by cell through either.
+    // Tab leaves the read-only list for the marks at once, and Shift+Tab goes back from the marks to the list and
+    // on from there, rather than walking cell by cell through either and changing the row on the way.
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        if (watched == grdFaecherView->View() && key->key() == Qt::Key_Backtab) {
+            focusPreviousChild();
+            return true;
+        }
         if (watched == grdFaecherView->View() && key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier) {
             LeistungenGrid()->setFocus(Qt::TabFocusReason);
             return true;

@@ -159,7 +159,7 @@ TEST_F(PupilMatrix, InAnEmptyClassTheButtonsDoNothing) {
     }
 }
 
-TEST_F(PupilMatrix, TheNavigationKeysWorkFromTheMarks) {
+TEST_F(PupilMatrix, TheNavigationKeysWorkFromTheMarksAndTheList) {
     ShowActive();
     FocusKlasse(0);
     View().PageControl()->setCurrentWidget(View().SchuelerMatrix());
@@ -168,6 +168,11 @@ TEST_F(PupilMatrix, TheNavigationKeysWorkFromTheMarks) {
     EXPECT_EQ(SchuelerMatrix().Schueler(), Cem);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left, Qt::AltModifier);
     EXPECT_EQ(SchuelerMatrix().Schueler(), Ben);
+    List().setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right, Qt::AltModifier);
+    EXPECT_EQ(SchuelerMatrix().Schueler(), Cem) << "also from the list";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::AltModifier);
+    EXPECT_EQ(SchuelerMatrix().Schueler(), Anna);
 }
 
 // " Weitere Daten": offered only with further data in the document, and for a pupil of group 1 only when the
@@ -254,11 +259,15 @@ TEST_F(PupilMatrix, TabGoesFromTheListToTheMarksAndShiftTabBack) {
     FocusKlasse(0);
     View().PageControl()->setCurrentWidget(View().SchuelerMatrix());
     ASSERT_EQ(QApplication::focusWidget(), List().View()) << "the page starts in the list";
+    List().SetFocusedRecordIndex(1);
     QTest::keyClick(List().View(), Qt::Key_Tab);
     TNotaroGrid& marks = *SchuelerMatrix().LeistungenFrame()->Grid();
     EXPECT_EQ(QApplication::focusWidget(), marks.View());
     QTest::keyClick(marks.View(), Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), List().View());
+    QTest::keyClick(List().View(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_FALSE(SchuelerMatrix().Grid()->isAncestorOf(QApplication::focusWidget())) << "on out of the list";
+    EXPECT_EQ(SchuelerMatrix().Schueler(), Ben) << "without walking back through the rows";
 }
 
 TEST_F(PupilMatrix, CtrlPageDownGoesThroughThePupilsPagesBetweenTheMatrices) {
