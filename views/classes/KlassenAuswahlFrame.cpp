@@ -30,10 +30,12 @@ TKlassenAuswahlFrame::TKlassenAuswahlFrame(QWidget* parent) : QWidget(parent) {
 
     grdKlassenView = new TNotaroGrid(this);
     grdKlassenView->setObjectName(QStringLiteral("grdKlassenView"));
+    // Nothing can be grouped: without a group-by box there would be no way back out of a grouping.
     grdKlassenView->AddColumn(
-        {.ObjectName = QStringLiteral("grdKlassenViewName"), .Caption = N_("Name"), .Width = 104});
+        {.ObjectName = QStringLiteral("grdKlassenViewName"), .Caption = N_("Name"), .Groupable = false, .Width = 104});
     grdKlassenView->AddColumn({.ObjectName = QStringLiteral("grdKlassenViewID"),
                                .Caption = N_("ID"),
+                               .Groupable = false,
                                .Width = 64,
                                .CellAlignment = Qt::AlignRight | Qt::AlignVCenter,
                                .HeaderAlignment = Qt::AlignRight | Qt::AlignVCenter});

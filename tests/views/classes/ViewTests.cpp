@@ -60,6 +60,7 @@ TEST_F(ClassesView, ThreePagesAndTheClassListWithNameAndID) {
     EXPECT_EQ(Klassen().Column(0).Caption(), QStringLiteral("Name"));
     EXPECT_EQ(Klassen().Column(1).Caption(), QStringLiteral("ID"));
     EXPECT_FALSE(Klassen().GroupByBoxVisible());
+    EXPECT_FALSE(Klassen().Column(0).Groupable() || Klassen().Column(1).Groupable()) << "no way back out without a box";
     EXPECT_EQ(Rows(Klassen()), (QStringList{"5a", "10b", "6c"}));
     EXPECT_EQ(Klassen().DataSource()->GetValue(1, TKlassenDataSource::spID), TCellValue::Integer(9));
     EXPECT_EQ(Klassen().DataSource()->GetValue(1, 2), TCellValue::Null());
