@@ -15,6 +15,7 @@
 #include "ui/PropertySaver.h"
 #include "ui/StorageModule.h"
 #include "ui/Translation.h"
+#include "views/classes/KlassenView.h"
 #include "views/pupils/SchuelerView.h"
 
 #include <QAction>
@@ -349,6 +350,10 @@ bool TMainForm::ShowSchuelerView() {
     return ShowViewOnce(FSchuelerView);
 }
 
+bool TMainForm::ShowKlassenView() {
+    return ShowViewOnce(FKlassenView);
+}
+
 void TMainForm::RefreshDisplay() {
     if (FWelcomeView) {
         FWelcomeView->RefreshDateiInfo();
@@ -362,6 +367,10 @@ TWelcomeView* TMainForm::WelcomeView() const {
 
 TSchuelerView* TMainForm::SchuelerView() const {
     return FSchuelerView;
+}
+
+TKlassenView* TMainForm::KlassenView() const {
+    return FKlassenView;
 }
 
 QString TMainForm::KeptLastFile() {
@@ -663,7 +672,9 @@ void TMainForm::cmdUmgebungBeendenClick() {
 }
 
 // The classes and subjects views plug in here.
-void TMainForm::cmdAnsichtKlassenClick() {}
+void TMainForm::cmdAnsichtKlassenClick() {
+    ShowKlassenView();
+}
 
 void TMainForm::cmdAnsichtSchuelerClick() {
     ShowSchuelerView();

@@ -19,6 +19,7 @@ class QLabel;
 class QSessionManager;
 class QToolBar;
 class TPropertySaver;
+class TKlassenView;
 class TSchuelerView;
 class TWelcomeView;
 
@@ -48,6 +49,8 @@ public:
     bool ShowWelcomeView();
     // F9: the pupils view, unless it is shown already.
     bool ShowSchuelerView();
+    // F8: the classes view, unless it is shown already.
+    bool ShowKlassenView();
     // Refreshes the welcome view when it is shown and puts the document's file name into the status bar.
     void RefreshDisplay();
 
@@ -68,6 +71,8 @@ public:
     TView* CurrentView() const { return FCurrentView; }
     TWelcomeView* WelcomeView() const;
     TSchuelerView* SchuelerView() const;
+    // The classes view while it is shown, else none; the save command lets it store pending input.
+    TKlassenView* KlassenView() const;
     QString StatusText() const;
     QString OpenDialogFolder() const { return FOpenDialogInitialDir; }
 
@@ -171,4 +176,5 @@ private:
     QPointer<TView> FCurrentView;
     QPointer<TWelcomeView> FWelcomeView;
     QPointer<TSchuelerView> FSchuelerView;
+    QPointer<TKlassenView> FKlassenView;
 };

@@ -261,11 +261,9 @@ TEST_F(MainForm, ViewSwitching) {
     EXPECT_NE(form.WelcomeView(), nullptr);
     EXPECT_EQ(StatusLabel(form), Q(fileName));
 
-    // The classes and subjects commands do nothing until their views exist; the pupils view has its own tests.
-    for (const char* command : {"cmdAnsichtKlassen", "cmdAnsichtFaecher"}) {
-        form.findChild<QAction*>(QString::fromLatin1(command))->trigger();
-        EXPECT_EQ(form.CurrentView(), form.WelcomeView());
-    }
+    // The subjects command does nothing until its view exists; the pupils and classes views have their own tests.
+    form.findChild<QAction*>(QStringLiteral("cmdAnsichtFaecher"))->trigger();
+    EXPECT_EQ(form.CurrentView(), form.WelcomeView());
 }
 
 // Throws from its event handler, as a faulty paint or key handler would.

@@ -1,0 +1,159 @@
+#include "KlassenView.h"
+
+#include "KlassenAuswahlFrame.h"
+#include "KlassenDataSource.h"
+#include "KlassenFaecherMatrixFrame.h"
+#include "KlassenSchuelerMatrixFrame.h"
+
+#include "views/common/SchuelerSeitenFrame.h"
+
+#include "grid/NotaroGrid.h"
+#include "model/NotaroDatei.h"
+#include "ui/Command.h"
+#include "ui/Translation.h"
+
+#include <QApplication>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kPageBorder = 10;
+
+QWidget* MakePage(const char* name, QWidget* frame, QTabWidget* pages) {
+    auto* page = new QWidget(pages);
+    page->setObjectName(QString::fromLatin1(name));
+    frame->setParent(page);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(kPageBorder, kPageBorder, kPageBorder, kPageBorder);
+    layout->addWidget(frame);
+    page->setFocusProxy(frame);
+    return page;
+}
+
+} // namespace
+
+TKlassenView::TKlassenView(QWidget* workspace) : TView(workspace) {
+    setObjectName(QStringLiteral("KlassenView"));
+    setWindowTitle(N_("Klassen"));
+
+    FPageControl = new QTabWidget(this);
+    FPageControl->setObjectName(QStringLiteral("PageControl"));
+    frmKlassenAuswahl = new TKlassenAuswahlFrame(FPageControl);
+    frmSchuelerMatrix = new TKlassenSchuelerMatrixFrame(FPageControl);
+    frmFaecherMatrix = new TKlassenFaecherMatrixFrame(FPageControl);
+    tshAuswahl = MakePage("tshAuswahl", frmKlassenAuswahl, FPageControl);
+    tshSchuelerMatrix = MakePage("tshSchuelerMatrix", frmSchuelerMatrix, FPageControl);
+    tshFaecherMatrix = MakePage("tshFaecherMatrix", frmFaecherMatrix, FPageControl);
+    FPageControl->addTab(tshAuswahl, N_(" Auswahl "));
+    FPageControl->addTab(tshSchuelerMatrix, N_(" Schüler-Matrix "));
+    FPageControl->addTab(tshFaecherMatrix, N_(" Fächer-Matrix "));
+    const QString pageKeys = Translate("Strg+Bild auf/ab wechselt die Seite");
+    for (int page = 0; page < FPageControl->count(); ++page) {
+        FPageControl->setTabToolTip(page, pageKeys);
+    }
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(FPageControl);
+    setFocusProxy(frmKlassenAuswahl);
+
+    for (const auto& [keys, step] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+                                     std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1}}) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, Command([this, step = step] { SwitchPage(step); }));
+    }
+
+    FormCreate();
+}
+
+TKlassenView::~TKlassenView() {
+    FormDestroy();
+}
+
+void TKlassenView::FormCreate() {
+    TranslateForm(this);
+    FDataSource = std::make_unique<TKlassenDataSource>(NotaroDatei->Klassen);
+    FPageControl->setCurrentWidget(tshAuswahl);
+    frmSchuelerMatrix->Init();
+    frmFaecherMatrix->Init();
+
+    TNotaroGrid* klassen = frmKlassenAuswahl->Grid();
+    connect(klassen, &TNotaroGrid::FocusedRecordChanged, this,
+            Command([this] { frmKlassenAuswahlgrdKlassenViewFocusedRecordChanged(); }));
+    connect(frmKlassenAuswahl, &TKlassenAuswahlFrame::Chosen, this,
+            Command([this] { frmKlassenAuswahlgrdKlassenViewDblClick(); }));
+    connect(FPageControl, &QTabWidget::currentChanged, this, Command([this] { PageControlChange(); }));
+    // Bound last, so that the class the list focuses as it is bound reaches the matrices.
+    klassen->SetDataSource(FDataSource.get());
+}
+
+void TKlassenView::FormDestroy() {
+    // Nothing may reach the frames while they let go of their lists.
+    frmKlassenAuswahl->Grid()->disconnect(this);
+    frmKlassenAuswahl->disconnect(this);
+    FPageControl->disconnect(this);
+    FDataSource.reset();
+    frmSchuelerMatrix->Done();
+    frmFaecherMatrix->Done();
+}
+
+void TKlassenView::WriteBackPending() {
+    frmSchuelerMatrix->WriteBack();
+    frmFaecherMatrix->CommitEdit();
+}
+
+void TKlassenView::SetKlasse(TKlasse* klasse) {
+    frmSchuelerMatrix->SetKlasse(klasse);
+    frmFaecherMatrix->SetKlasse(klasse);
+}
+
+void TKlassenView::SelectFocusedKlasse() {
+    const int record = frmKlassenAuswahl->Grid()->FocusedRecordIndex();
+    if (record < 0 || record >= NotaroDatei->Klassen.Count()) {
+        return;
+    }
+    SetKlasse(NotaroDatei->Klassen.Items(record));
+}
+
+void TKlassenView::frmKlassenAuswahlgrdKlassenViewFocusedRecordChanged() {
+    SelectFocusedKlasse();
+}
+
+void TKlassenView::frmKlassenAuswahlgrdKlassenViewDblClick() {
+    SelectFocusedKlasse();
+    FPageControl->setCurrentWidget(tshSchuelerMatrix);
+}
+
+void TKlassenView::PageControlChange() {
+    frmSchuelerMatrix->CommitEdit();
+    frmFaecherMatrix->CommitEdit();
+    if (QWidget* page = FPageControl->currentWidget()) {
+        page->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void TKlassenView::SwitchPage(int step) {
+    // The two pages of the pupil matrix's right-hand side lie between " Schüler-Matrix " and " Fächer-Matrix ":
+    // while the keyboard is there, the keys go through them first.
+    if (FPageControl->currentWidget() == tshSchuelerMatrix) {
+        TSchuelerSeitenFrame& seiten = *frmSchuelerMatrix->Seiten();
+        QTabWidget& inner = *seiten.PageControl();
+        if (seiten.isAncestorOf(QApplication::focusWidget())) {
+            for (int index = inner.currentIndex() + step; index >= 0 && index < inner.count(); index += step) {
+                if (inner.isTabVisible(index)) {
+                    seiten.CommitEdit();
+                    inner.setCurrentIndex(index);
+                    seiten.FocusActivePage();
+                    return;
+                }
+            }
+        }
+    }
+    const int index = FPageControl->currentIndex() + step;
+    if (index >= 0 && index < FPageControl->count()) {
+        FPageControl->setCurrentIndex(index);
+    }
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "ui/View.h"
+
+#include <memory>
+
+class QTabWidget;
+class TKlasse;
+class TKlassenAuswahlFrame;
+class TKlassenDataSource;
+class TKlassenFaecherMatrixFrame;
+class TKlassenSchuelerMatrixFrame;
+
+// The classes view (F8): on " Auswahl " the classes of the document; the focused class is shown on
+// " Schüler-Matrix ", pupil by pupil, and on " Fächer-Matrix ", subject by subject. A double click or Enter on a
+// class opens " Schüler-Matrix "; Ctrl+PgDown and Ctrl+PgUp go from page to page.
+class TKlassenView : public TView {
+    Q_OBJECT
+
+public:
+    explicit TKlassenView(QWidget* workspace);
+    ~TKlassenView() override;
+
+    // Stores open cell edits and the pending report-card details before the file is written.
+    void WriteBackPending() override;
+
+    // Shows `klasse` in both matrices.
+    void SetKlasse(TKlasse* klasse);
+
+    QTabWidget* PageControl() const { return FPageControl; }
+    QWidget* Auswahl() const { return tshAuswahl; }
+    QWidget* SchuelerMatrix() const { return tshSchuelerMatrix; }
+    QWidget* FaecherMatrix() const { return tshFaecherMatrix; }
+    TKlassenAuswahlFrame* AuswahlFrame() const { return frmKlassenAuswahl; }
+    TKlassenSchuelerMatrixFrame* SchuelerMatrixFrame() const { return frmSchuelerMatrix; }
+    TKlassenFaecherMatrixFrame* FaecherMatrixFrame() const { return frmFaecherMatrix; }
+
+    void frmKlassenAuswahlgrdKlassenViewFocusedRecordChanged();
+    void frmKlassenAuswahlgrdKlassenViewDblClick();
+
+private:
+    void FormCreate();
+    void FormDestroy();
+    void SelectFocusedKlasse();
+    void PageControlChange();
+    void SwitchPage(int step);
+
+    QTabWidget* FPageControl;
+    QWidget* tshAuswahl;
+    QWidget* tshSchuelerMatrix;
+    QWidget* tshFaecherMatrix;
+    TKlassenAuswahlFrame* frmKlassenAuswahl;
+    TKlassenSchuelerMatrixFrame* frmSchuelerMatrix;
+    TKlassenFaecherMatrixFrame* frmFaecherMatrix;
+    std::unique_ptr<TKlassenDataSource> FDataSource;
+};
