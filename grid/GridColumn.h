@@ -5,6 +5,7 @@
 #include <QString>
 #include <Qt>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -95,7 +96,8 @@ public:
     bool Hideable() const { return FDef.Hideable; }
     int Width() const { return FDef.Width; }
     void SetWidth(int width);
-    int MinWidth() const { return FDef.MinWidth; }
+    // The narrowest the column may be: as declared, and never narrower than its caption needs.
+    int MinWidth() const { return std::max(FDef.MinWidth, FCaptionWidth); }
     bool FixedWidth() const { return FDef.FixedWidth; }
     Qt::Alignment CellAlignment() const { return FDef.CellAlignment; }
     void SetCellAlignment(Qt::Alignment alignment);
@@ -131,6 +133,7 @@ private:
         FSortIndex = order == TGridSortOrder::None ? -1 : index;
     }
     void SetGroupIndex(int index) { FGroupIndex = index; }
+    void SetCaptionWidth(int width) { FCaptionWidth = width; }
 
     TGridColumnOwner& FOwner;
     int FID;
@@ -141,4 +144,5 @@ private:
     TGridSortOrder FSortOrder = TGridSortOrder::None;
     int FSortIndex = -1;
     int FGroupIndex = -1;
+    int FCaptionWidth = 0; // what the caption needs in the grid's header font, set by the grid
 };

@@ -9,6 +9,7 @@
 #include "model/NotaroDatei.h"
 #include "ui/AnsiText.h"
 #include "ui/Command.h"
+#include "ui/PageKeys.h"
 #include "ui/Translation.h"
 
 #include <QHBoxLayout>
@@ -68,18 +69,6 @@ QToolButton* MakeNavigationButton(const QString& name, TNavigation kind, const Q
     shortcut->setContext(Qt::WidgetWithChildrenShortcut);
     QObject::connect(shortcut, &QShortcut::activated, button, &QToolButton::click);
     return button;
-}
-
-// A page's widget that takes the keyboard first: the first one in the tab chain that can have it.
-QWidget* FirstFocusable(QWidget* page) {
-    for (QWidget* widget = page->nextInFocusChain(); widget != nullptr && widget != page;
-         widget = widget->nextInFocusChain()) {
-        if (page->isAncestorOf(widget) && widget->isEnabled() && widget->isVisibleTo(page) &&
-            (widget->focusPolicy() & Qt::TabFocus) != 0 && widget->focusProxy() == nullptr) {
-            return widget;
-        }
-    }
-    return nullptr;
 }
 
 int IndexOfKurs(const TSchueler& schueler, std::string_view name) {
@@ -161,13 +150,8 @@ TSchuelerZeugnisdatenFrame::TSchuelerZeugnisdatenFrame(QWidget* parent) : QWidge
     const QString pageKeys = Translate("Strg+Bild auf/ab wechselt die Seite");
     FPageControl->setTabToolTip(0, pageKeys);
     FPageControl->setTabToolTip(1, pageKeys);
+    // The view's page keys turn these pages too (TPageKeys).
     connect(FPageControl, &QTabWidget::currentChanged, this, &TSchuelerZeugnisdatenFrame::PageControlChange);
-    for (const auto& [keys, step] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
-                                     std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1}}) {
-        auto* shortcut = new QShortcut(keys, this);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this, step = step] { SwitchPage(step); });
-    }
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 6, 8, 8);
@@ -249,25 +233,14 @@ void TSchuelerZeugnisdatenFrame::SetWeitereDatenShown(bool shown) {
 }
 
 void TSchuelerZeugnisdatenFrame::PageControlChange() {
+    frmSchuelerLeistungen->CommitEdit();
     btnExcelExport->setVisible(FPageControl->currentWidget() != tshBemerkungen);
-}
-
-void TSchuelerZeugnisdatenFrame::SwitchPage(int step) {
-    const int count = FPageControl->count();
-    for (int index = FPageControl->currentIndex() + step; index >= 0 && index < count; index += step) {
-        if (FPageControl->isTabVisible(index)) {
-            frmSchuelerLeistungen->CommitEdit();
-            FPageControl->setCurrentIndex(index);
-            FocusActivePage();
-            return;
-        }
-    }
 }
 
 void TSchuelerZeugnisdatenFrame::FocusActivePage() {
     if (FPageControl->currentWidget() == tshLeistungen) {
         frmSchuelerLeistungen->Grid()->setFocus(Qt::OtherFocusReason);
-    } else if (QWidget* first = FirstFocusable(FPageControl->currentWidget())) {
+    } else if (QWidget* first = TPageKeys::FirstFocusable(FPageControl->currentWidget())) {
         first->setFocus(Qt::TabFocusReason);
     }
 }

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QObject>
+
+class QTabWidget;
+class QWidget;
+
+// The keys that turn the pages of a view, wherever in the view the keyboard is: Ctrl+Tab and Ctrl+PgDown go to
+// the next page, Ctrl+Shift+Tab and Ctrl+PgUp to the previous one, going round at either end. They turn the
+// innermost page control that holds the keyboard focus (on the report card the " Leistungen " and " Weitere
+// Daten" pages, in the pupil list the view's own pages); pages that are hidden or disabled are passed over. The
+// new page takes the keyboard unless its owner already gave it to a widget on the page.
+//
+// Owned by the scope it serves (a view); it acts only while the focus is inside that scope.
+class TPageKeys : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TPageKeys(QWidget* scope);
+
+    // Turns the page of the innermost page control around the focus by `step` (1 or -1); false when there is
+    // none, or no other page to go to.
+    bool Turn(int step);
+
+    // The innermost page control inside `scope` whose current page holds `focus`, or none.
+    static QTabWidget* PageControlAround(QWidget* focus, const QWidget* scope);
+    // The widget of `page` that takes the keyboard first: the first in the tab chain that can have it.
+    static QWidget* FirstFocusable(QWidget* page);
+
+private:
+    QWidget* FScope;
+};
