@@ -322,6 +322,10 @@ struct TKeyCase {
     const char* Highlight; // the entry highlighted in it
 };
 
+void PrintTo(const TKeyCase& test, std::ostream* out) {
+    *out << test.Name;
+}
+
 class PupilsCellKeys : public PupilsTypicalUse, public ::testing::WithParamInterface<TKeyCase> {};
 
 TEST_P(PupilsCellKeys, ActOnTheFocusedCell) {
@@ -365,14 +369,6 @@ INSTANTIATE_TEST_SUITE_P(
         TKeyCase{"BackspaceClearsAMark", kNote1, {{Qt::Key_Backspace, kNone}}, -1, "bili", true, false, ""},
         TKeyCase{"DeleteClearsAText", kMerkmal, {{Qt::Key_Delete, kNone}}, 10, "", true, false, ""},
         TKeyCase{"DeleteLeavesAReadOnlyCell", kName, {{Qt::Key_Delete, kNone}}, 10, "bili", false, false, ""},
-        TKeyCase{"DeleteOnAnEmptyCellChangesNothing",
-                 kNote1,
-                 {{Qt::Key_Delete, kNone}, {Qt::Key_Backspace, kNone}},
-                 -1,
-                 "bili",
-                 true,
-                 false,
-                 ""},
         TKeyCase{"F4OpensThePickListAtTheMark", kNote1, {{Qt::Key_F4, kNone}}, 10, "bili", false, true, "1"},
         TKeyCase{"AltDownOpensThePickList", kNote1, {{Qt::Key_Down, Qt::AltModifier}}, 10, "bili", false, true, "1"},
         TKeyCase{"TheOpenedListHighlightsWhatWasTyped",

@@ -1,11 +1,14 @@
 #include "ui/AnsiText.h"
 #include "ui/BusyCursor.h"
 #include "ui/MessageBox.h"
+#include "ui/PageKeys.h"
 #include "ui/StorageModule.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +113,61 @@ TEST(StorageModule, KeepsValuesPerSectionAcrossInstances) {
               QStringLiteral("/home/lehrerin/Klasse 5a.ntz"));
     EXPECT_FALSE(again.Contains(QStringLiteral("SchuelerBemerkungen"), QStringLiteral("grdVorname.Width")));
     EXPECT_EQ(ReadMachineSetting(QStringLiteral("Notaro 5"), QStringLiteral("ProductVersion")), QString());
+}
+
+// Pages turn around the focus: the innermost page control holding it, round at either end, past hidden and
+// disabled pages; outside the scope the keys do nothing.
+TEST(PageKeys, TurnTheInnermostPagesAroundTheFocus) {
+    QWidget window;
+    QWidget scope(&window);
+    auto* outer = new QTabWidget(&scope);
+    auto* inner = new QTabWidget;
+    outer->addTab(inner, QStringLiteral("A"));
+    auto* b = new QLineEdit;
+    outer->addTab(b, QStringLiteral("B"));
+    outer->addTab(new QLineEdit, QStringLiteral("hidden"));
+    outer->setTabVisible(2, false);
+    auto* inner1 = new QLineEdit;
+    auto* inner2 = new QLineEdit;
+    inner->addTab(inner1, QStringLiteral("1"));
+    inner->addTab(new QLineEdit, QStringLiteral("disabled"));
+    inner->setTabEnabled(1, false);
+    inner->addTab(inner2, QStringLiteral("2"));
+    QLineEdit elsewhere(&window);
+    new TPageKeys(&scope);
+    window.resize(300, 200);
+    outer->resize(200, 150);
+    elsewhere.move(0, 160);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    };
+    inner1->setFocus();
+    press(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(inner->currentIndex(), 2) << "the disabled page is passed over";
+    EXPECT_EQ(QApplication::focusWidget(), inner2) << "the new page takes the keyboard";
+    press(Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(inner->currentIndex(), 0) << "round from the last page to the first";
+    EXPECT_EQ(outer->currentIndex(), 0) << "only the innermost pages turn";
+    press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(inner->currentIndex(), 2);
+    press(Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(inner->currentIndex(), 0);
+
+    b->setFocus(); // not on the inner pages: the outer ones turn, past the hidden page and round
+    outer->setCurrentIndex(1);
+    b->setFocus();
+    press(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(outer->currentIndex(), 0);
+    EXPECT_TRUE(outer->currentWidget()->isAncestorOf(QApplication::focusWidget()));
+
+    elsewhere.setFocus();
+    press(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(outer->currentIndex(), 0);
+    EXPECT_EQ(inner->currentIndex(), 0);
 }
 
 } // namespace
