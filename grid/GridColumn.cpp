@@ -38,7 +38,7 @@ void TGridColumn::SetFocusable(bool focusable) {
 }
 
 void TGridColumn::SetWidth(int width) {
-    width = std::max(width, FDef.MinWidth);
+    width = std::max(width, MinWidth());
     if (FDef.Width != width) {
         FDef.Width = width;
         FOwner.ColumnChanged(*this, TGridColumnOwner::TChange::Width);

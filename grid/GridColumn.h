@@ -5,6 +5,7 @@
 #include <QString>
 #include <Qt>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -96,7 +97,8 @@ public:
     bool Hideable() const { return FDef.Hideable; }
     int Width() const { return FDef.Width; }
     void SetWidth(int width);
-    int MinWidth() const { return FDef.MinWidth; }
+    // The narrowest the column may be: as declared, and never narrower than its caption needs.
+    int MinWidth() const { return std::max(FDef.MinWidth, FCaptionWidth); }
     bool FixedWidth() const { return FDef.FixedWidth; }
     Qt::Alignment CellAlignment() const { return FDef.CellAlignment; }
     void SetCellAlignment(Qt::Alignment alignment);
@@ -132,6 +134,7 @@ private:
         FSortIndex = order == TGridSortOrder::None ? -1 : index;
     }
     void SetGroupIndex(int index) { FGroupIndex = index; }
+    void SetCaptionWidth(int width) { FCaptionWidth = width; }
 
     TGridColumnOwner& FOwner;
     int FID;
@@ -144,4 +147,5 @@ private:
     TGridSortOrder FSortOrder = TGridSortOrder::None;
     int FSortIndex = -1;
     int FGroupIndex = -1;
+    int FCaptionWidth = 0; // what the caption needs in the grid's header font, set by the grid
 };

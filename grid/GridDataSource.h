@@ -2,6 +2,8 @@
 
 #include "CellValue.h"
 
+#include "persistence/Errors.h"
+
 // Adapts one list to a grid, which holds no data of its own: the grid asks for the number of records and for
 // each cell value while it paints, and hands every committed cell edit back through SetValue. Records are
 // addressed by their index in the list and columns by their column ID (the position in the grid's column
@@ -41,4 +43,12 @@ public:
 
 private:
     TClient* FClient = nullptr;
+};
+
+// Raised by SetValue for an entered value that the source will not store, such as a text that is no mark of the
+// pupil's class: what was stored stays as it was. The message names what was entered and is shown to the user as
+// a notice; the keyboard stays in the cell so that the entry can be typed again.
+class ERefusedEntry : public EConvertError {
+public:
+    using EConvertError::EConvertError;
 };

@@ -2,6 +2,7 @@
 
 #include "DataSourceModel.h"
 #include "GridEditors.h"
+#include "GridProxyModel.h"
 #include "GridSorter.h"
 #include "GridTreeView.h"
 #include "NotaroGrid.h"
@@ -15,6 +16,7 @@
 #include <QDate>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QToolTip>
 
 #include <algorithm>
@@ -74,9 +76,9 @@ QWidget* TGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
         }
         std::vector<int> order(items.size());
         std::iota(order.begin(), order.end(), 0);
-        const QCollator& collator = TGridSorter::Collator();
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            return collator.compare(texts[static_cast<std::size_t>(a)], texts[static_cast<std::size_t>(b)]) < 0;
+            return TGridSorter::ComparePickTexts(texts[static_cast<std::size_t>(a)],
+                                                 texts[static_cast<std::size_t>(b)]) < 0;
         });
         for (const int i : order) {
             pick->addItem(texts[static_cast<std::size_t>(i)], i); // the item's place in the column's list
@@ -202,13 +204,48 @@ void TGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, con
     if (EditorText(editor) == editor->property(kInitialText).toString()) {
         return;
     }
+    Store(model, index, *value);
+    if (FRefusal) {
+        // Left by a click elsewhere or stored by the frame: the notice comes once the editor has gone.
+        QTimer::singleShot(0, const_cast<TGridDelegate*>(this), &TGridDelegate::ReportRefusal);
+    }
+}
+
+void TGridDelegate::Store(QAbstractItemModel* model, const QModelIndex& index, const TCellValue& value) const {
     try {
-        model->setData(index, QVariant::fromValue(*value), CellValueRole);
-    } catch (const EConvertError& refused) {
-        // A value the cell cannot take (a mark the pupil's class does not have): the stored value stays.
-        TMessageBox::ShowInformation(Translate("Hinweis"), QString::fromUtf8(refused.what()));
+        model->setData(index, QVariant::fromValue(value), CellValueRole);
+    } catch (const ERefusedEntry& refused) {
+        const auto* proxy = qobject_cast<const TGridProxyModel*>(model);
+        FRefusal = TRefusal{QString::fromUtf8(refused.what()), FGrid.DataSource(),
+                            proxy != nullptr ? proxy->RecordAt(index) : index.row(), index.column()};
     } catch (const std::exception& error) {
         TMessageBox::ShowError(QString::fromUtf8(error.what()));
+    }
+}
+
+void TGridDelegate::ClearCell(const QModelIndex& index) {
+    const TGridColumn& column = FGrid.Column(index.column());
+    const auto value = index.data(CellValueRole).value<TCellValue>();
+    if (TDataSourceModel::DisplayText(column, value).isEmpty()) {
+        return; // an empty editor left alone stores nothing either
+    }
+    Store(FGrid.View()->model(), index, TCellValue::Null());
+    ReportRefusal();
+}
+
+void TGridDelegate::ReportRefusal() {
+    if (!FRefusal) {
+        return;
+    }
+    const TRefusal refusal = *FRefusal;
+    FRefusal.reset();
+    TMessageBox::ShowInformation(Translate("Hinweis"), refusal.Message);
+    // Back to the cell, not wherever the closing box or the closed editor left the keyboard.
+    if (FGrid.DataSource() == refusal.Source && refusal.Source != nullptr && refusal.Record >= 0 &&
+        refusal.Record < FGrid.RecordCount() && FGrid.View()->isVisible()) {
+        FGrid.SetFocusedRecordIndex(refusal.Record);
+        FGrid.SetFocusedColumn(refusal.Column);
+        FGrid.View()->setFocus(Qt::OtherFocusReason);
     }
 }
 
@@ -220,6 +257,10 @@ bool TGridDelegate::Commit(QWidget* editor) {
     }
     Q_EMIT commitData(editor);
     Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (FRefusal) {
+        ReportRefusal(); // the cursor stays in the cell: the key that would have left it is dropped
+        return false;
+    }
     return true;
 }
 

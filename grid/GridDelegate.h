@@ -11,7 +11,8 @@ class TNotaroGrid;
 // Paints the cells of a grid (grid lines, the cell cursor, rows that grow for memo texts) and edits them with
 // the editor its column asks for. An edit commits at most once and only when the text was changed, so that
 // committing a cell the user did not change never writes anything. Keys that leave the cell (Enter, Tab,
-// arrows) are handed to the grid after the commit.
+// arrows) are handed to the grid after the commit. An entry the data source refuses (ERefusedEntry) is reported
+// in a notice "Hinweis", and the keyboard goes back to that very cell, ready for the entry to be typed again.
 class TGridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
@@ -32,6 +33,9 @@ public:
     // The editor's text, as compared to find out whether the user changed anything.
     static QString EditorText(const QWidget* editor);
 
+    // Clears a cell as emptying its editor and leaving it would (Delete on a cell that is not being edited).
+    void ClearCell(const QModelIndex& index);
+
 Q_SIGNALS:
     // A key that leaves the cell was pressed in an editor; the editor has been committed and closed.
     void LeaveKey(int key, Qt::KeyboardModifiers modifiers);
@@ -42,6 +46,18 @@ protected:
 private:
     bool Commit(QWidget* editor);
     void ShowHint(QWidget* editor, const QString& hint) const;
+    // Hands a value to the model; a refusal is kept for ReportRefusal, other errors are shown at once.
+    void Store(QAbstractItemModel* model, const QModelIndex& index, const TCellValue& value) const;
+    // Shows the notice of a refused entry and puts the cell cursor and the keyboard back on its cell.
+    void ReportRefusal();
+
+    struct TRefusal {
+        QString Message;
+        const void* Source = nullptr; // the data source that refused; the cell means nothing once it is gone
+        int Record = -1;
+        int Column = -1;
+    };
 
     TNotaroGrid& FGrid;
+    mutable std::optional<TRefusal> FRefusal;
 };

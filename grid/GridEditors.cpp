@@ -2,6 +2,7 @@
 
 #include "ui/AnsiText.h"
 
+#include <QAbstractItemView>
 #include <QCompleter>
 #include <QDate>
 #include <QRegularExpression>
@@ -82,6 +83,25 @@ TGridPickEdit::TGridPickEdit(QWidget* parent) : QComboBox(parent) {
     // Completing inline keeps the list closed while the user types.
     completer()->setCompletionMode(QCompleter::InlineCompletion);
     completer()->setCaseSensitivity(Qt::CaseSensitive);
+}
+
+void TGridPickEdit::showPopup() {
+    // The line edit may hold a text of its own; the item it had when the edit began is no guide then.
+    const QString typed =
+        lineEdit()->hasSelectedText() ? lineEdit()->text().left(lineEdit()->selectionStart()) : lineEdit()->text();
+    int match = findText(lineEdit()->text(), Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (match < 0 && !typed.isEmpty()) {
+        match = findText(typed, Qt::MatchStartsWith | Qt::MatchCaseSensitive);
+    }
+    QComboBox::showPopup();
+    QAbstractItemView* list = view();
+    if (match >= 0) {
+        const QModelIndex item = model()->index(match, modelColumn(), rootModelIndex());
+        list->selectionModel()->setCurrentIndex(item, QItemSelectionModel::ClearAndSelect);
+        list->scrollTo(item);
+    } else {
+        list->selectionModel()->clear();
+    }
 }
 
 TGridMemoEdit::TGridMemoEdit(QWidget* parent) : TAnsiTextEdit(parent) {

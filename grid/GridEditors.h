@@ -44,12 +44,14 @@ public:
 };
 
 // Pick list: any text may be typed; the items are offered sorted and the list opens only when asked for
-// (F4, Alt+Down or its button), not by itself while typing.
+// (F4, Alt+Down or its button), not by itself while typing. The opened list highlights the item that matches
+// what was typed: the one with exactly that text, else the first that begins with it.
 class TGridPickEdit : public QComboBox {
     Q_OBJECT
 
 public:
     explicit TGridPickEdit(QWidget* parent = nullptr);
+    void showPopup() override;
 };
 
 // Several lines of text; what the file cannot hold is refused as it is typed, with a hint.

@@ -11,7 +11,10 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QStyleOptionHeader>
+
+#include <algorithm>
 
 TGridHeader::TGridHeader(TNotaroGrid& grid) : QHeaderView(Qt::Horizontal, &grid), FGrid(grid) {
     setSectionsMovable(true);
@@ -36,6 +39,36 @@ void TGridHeader::SetHeight(int height) {
     setTextElideMode(height > QHeaderView::sizeHint().height() ? Qt::ElideNone : Qt::ElideRight);
     updateGeometry();
     viewport()->update();
+}
+
+int TGridHeader::CaptionWidth(const QString& caption, bool sortable) const {
+    const QFontMetrics metrics = fontMetrics();
+    const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
+    const int height = sizeHint().height();
+    const int lines = FHeight > QHeaderView::sizeHint().height()
+                          ? std::max(1, (height - 2 * margin) / std::max(1, metrics.lineSpacing()))
+                          : 1;
+    const int flags = Qt::TextWordWrap | Qt::AlignLeft;
+    const auto fits = [&](int width) {
+        const QRect bounds = metrics.boundingRect(QRect(0, 0, width, 1 << 16), flags, caption);
+        return bounds.width() <= width && bounds.height() <= lines * metrics.lineSpacing();
+    };
+    int text = metrics.horizontalAdvance(caption);
+    if (lines > 1 && text > 0) {
+        // The narrowest width at which the wrapped caption keeps to the lines there are.
+        int low = 1;
+        while (low < text) {
+            const int middle = low + (text - low) / 2;
+            if (fits(middle)) {
+                text = middle;
+            } else {
+                low = middle + 1;
+            }
+        }
+    }
+    // The style keeps a margin on either side, and half the header's height and two margins more for the arrow.
+    const int arrow = sortable ? height / 2 + 2 * margin : 0;
+    return text + 2 * margin + arrow + 2;
 }
 
 QSize TGridHeader::sizeHint() const {

@@ -16,6 +16,9 @@ public:
 
     void SetHeight(int height);
     int Height() const { return FHeight; }
+    // The width a section needs to show `caption` whole in this header's font: on one line, or within the
+    // lines a taller header offers, with room for the sort arrow where the column can be sorted.
+    int CaptionWidth(const QString& caption, bool sortable) const;
     QSize sizeHint() const override;
 
     // The MIME type of a column being dragged between headers and group-by box.

@@ -61,6 +61,59 @@ const QCollator& TGridSorter::CaseCollator() {
     return collator;
 }
 
+namespace {
+bool IsDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// The next run of digits or of other characters, from `at` on.
+QStringView NextRun(const QString& text, qsizetype& at) {
+    const qsizetype start = at;
+    const bool digits = IsDigit(text.at(at));
+    while (at < text.size() && IsDigit(text.at(at)) == digits) {
+        ++at;
+    }
+    return QStringView(text).mid(start, at - start);
+}
+
+QStringView WithoutLeadingZeros(QStringView digits) {
+    qsizetype k = 0;
+    while (k + 1 < digits.size() && digits.at(k) == u'0') {
+        ++k;
+    }
+    return digits.mid(k);
+}
+} // namespace
+
+int TGridSorter::ComparePickTexts(const QString& a, const QString& b) {
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size()) {
+        const QStringView x = NextRun(a, i);
+        const QStringView y = NextRun(b, j);
+        const bool xNumber = IsDigit(x.front());
+        const bool yNumber = IsDigit(y.front());
+        int result = 0;
+        if (xNumber && yNumber) {
+            // By value: leading zeros do not count, and then the longer run is the greater number.
+            const QStringView xs = WithoutLeadingZeros(x);
+            const QStringView ys = WithoutLeadingZeros(y);
+            result = xs.size() != ys.size() ? (xs.size() < ys.size() ? -1 : 1) : Compare3(xs.compare(ys), 0);
+        } else if (xNumber != yNumber) {
+            result = xNumber ? -1 : 1; // a number before a text, as the grid sorts values
+        } else {
+            result = Compare3(Collator().compare(x, y), 0);
+        }
+        if (result != 0) {
+            return result;
+        }
+    }
+    if (i < a.size() || j < b.size()) {
+        return i < a.size() ? 1 : -1; // the shorter one, a prefix of the other, first
+    }
+    return Compare3(Collator().compare(a, b), 0);
+}
+
 int TGridSorter::CompareValues(const TCellValue& a, const TCellValue& b) {
     const int rankA = RankOf(a);
     const int rankB = RankOf(b);

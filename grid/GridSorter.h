@@ -40,6 +40,9 @@ public:
     static const QCollator& Collator();
     // The same, but telling upper from lower case; it orders groups whose values differ only in case.
     static const QCollator& CaseCollator();
+    // The order of the items of a pick list: numbers by value ("2" before "10"), also where a number starts an
+    // item ("2-" before "10"), and texts in German collation as the grid sorts them.
+    static int ComparePickTexts(const QString& a, const QString& b);
 
 private:
     struct TKey {

@@ -1,11 +1,14 @@
 #include "GridTreeView.h"
 
 #include "DataSourceModel.h"
+#include "GridDelegate.h"
+#include "GridEditors.h"
 #include "NotaroGrid.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScrollBar>
 
 TGridTreeView::TGridTreeView(TNotaroGrid& grid) : QTreeView(&grid), FGrid(grid) {
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -24,6 +27,48 @@ TGridTreeView::TGridTreeView(TNotaroGrid& grid) : QTreeView(&grid), FGrid(grid) 
     setAutoScroll(true);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // Scrolling by hand ends showing the cursor from the left.
+    connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this, [this] { FFromLeft = false; });
+}
+
+void TGridTreeView::ShowFromLeft() {
+    FFromLeft = true;
+    if (currentIndex().isValid()) {
+        scrollTo(currentIndex());
+    } else {
+        horizontalScrollBar()->setValue(0);
+    }
+}
+
+void TGridTreeView::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    QTreeView::scrollTo(index, hint);
+    if (!FFromLeft || !index.isValid() || index != currentIndex()) {
+        return;
+    }
+    // As far left as still shows the whole cell (its start, when it is wider than the view).
+    const int left = header()->sectionPosition(index.column());
+    const int right = left + header()->sectionSize(index.column());
+    const int value = IsGroupRow(index) ? 0 : std::min(left, std::max(0, right - viewport()->width()));
+    horizontalScrollBar()->setValue(value);
+}
+
+void TGridTreeView::resizeEvent(QResizeEvent* event) {
+    QTreeView::resizeEvent(event);
+    if (FFromLeft && currentIndex().isValid()) {
+        scrollTo(currentIndex());
+    }
+}
+
+void TGridTreeView::showEvent(QShowEvent* event) {
+    QTreeView::showEvent(event);
+    if (FFromLeft && currentIndex().isValid()) {
+        scrollTo(currentIndex());
+    }
+}
+
+void TGridTreeView::mousePressEvent(QMouseEvent* event) {
+    FFromLeft = false;
+    QTreeView::mousePressEvent(event);
 }
 
 bool TGridTreeView::IsGroupRow(const QModelIndex& index) const {
@@ -100,6 +145,7 @@ void TGridTreeView::SetCurrent(const QModelIndex& index) {
 }
 
 void TGridTreeView::MoveByKey(int key, Qt::KeyboardModifiers modifiers) {
+    FFromLeft = false;
     const QModelIndex current = currentIndex();
     if (!current.isValid()) {
         return;
@@ -166,11 +212,49 @@ bool TGridTreeView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* 
     return opened;
 }
 
+bool TGridTreeView::OpenPickList(const QModelIndex& index) {
+    if (IsGroupRow(index) || !CanEdit(index) || FGrid.Column(index.column()).Editor() != TGridEditorKind::PickList) {
+        return false;
+    }
+    if (!edit(index, EditKeyPressed, nullptr)) {
+        return false;
+    }
+    if (auto* pick = qobject_cast<TGridPickEdit*>(indexWidget(index))) {
+        pick->showPopup();
+    }
+    return true;
+}
+
 void TGridTreeView::keyPressEvent(QKeyEvent* event) {
+    FFromLeft = false;
     const QModelIndex current = currentIndex();
     const bool group = IsGroupRow(current);
     const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if ((modifiers & Qt::ControlModifier) != 0 && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)) {
+        event->ignore(); // switches pages, not cells
+        return;
+    }
     switch (event->key()) {
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+        if (modifiers == Qt::NoModifier && !group && CanEdit(current)) {
+            FGrid.Delegate()->ClearCell(current);
+            event->accept();
+            return;
+        }
+        break;
+    case Qt::Key_F4:
+        if (modifiers == Qt::NoModifier && OpenPickList(current)) {
+            event->accept();
+            return;
+        }
+        break;
+    case Qt::Key_Down:
+        if (modifiers == Qt::AltModifier && OpenPickList(current)) {
+            event->accept();
+            return;
+        }
+        break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (group) {

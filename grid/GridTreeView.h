@@ -7,7 +7,8 @@ class TNotaroGrid;
 // The rows of a grid: a tree view whose top level holds the data rows, or the outermost group rows when
 // columns are grouped. It moves the cell cursor as a spreadsheet does (arrows, Tab, Home/End, Enter to the
 // next cell where the grid asks for it), keeps the cursor in focusable columns, starts an edit when the user
-// types or presses F2, draws group rows across the whole width and a grid without rows as a blank.
+// types or presses F2, clears a cell on Delete or Backspace, opens a pick list on F4 or Alt+Down, draws group
+// rows across the whole width and a grid without rows as a blank.
 class TGridTreeView : public QTreeView {
     Q_OBJECT
 
@@ -27,6 +28,11 @@ public:
     QList<int> ShownColumns() const;
     // Lays the rows out again (row heights of memo columns depend on column widths).
     void RelayoutRows() { scheduleDelayedItemsLayout(); }
+    // From now until the user moves or scrolls, the focused cell is shown with the view scrolled as far left as
+    // it allows, also when the view is shown or resized later: a list just bound opens at its first columns.
+    void ShowFromLeft();
+
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
 Q_SIGNALS:
     void DoubleClickedAt(const QModelIndex& index);
@@ -39,6 +45,9 @@ protected:
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void paintEvent(QPaintEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     bool IsGroupRow(const QModelIndex& index) const;
@@ -47,8 +56,11 @@ private:
     // The next cell in reading order (or the previous one), skipping what `accept` refuses; invalid when none.
     QModelIndex Step(const QModelIndex& from, bool forward, bool editableOnly) const;
     QModelIndex CellInRow(const QModelIndex& row, bool first) const;
+    // F4 or Alt+Down on a pick-list cell: opens its editor with the list dropped down.
+    bool OpenPickList(const QModelIndex& index);
 
     TNotaroGrid& FGrid;
     bool FEditByTyping = false;
     int FPreferredColumn = -1;
+    bool FFromLeft = false;
 };

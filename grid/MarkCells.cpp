@@ -3,10 +3,11 @@
 #include "model/Klasse.h"
 #include "model/Note.h"
 #include "model/Schueler.h"
-#include "persistence/Errors.h"
-#include "ui/AnsiText.h"
 
-#include <QString>
+#include "GridDataSource.h"
+
+#include "ui/AnsiText.h"
+#include "ui/Translation.h"
 
 const TKlasse* TMarkCells::KlasseOf(const TKlassenListe& klassen, const TSchueler& schueler) {
     return klassen.FindByID(schueler.KlasseID);
@@ -39,11 +40,11 @@ std::int32_t TMarkCells::Entered(const TNoten& noten, const TKlasse* klasse, con
     return noten.IDByText(value.ToText(), NotentypOf(klasse));
 }
 
-std::int32_t TMarkCells::EnteredOrRefused(const TNoten& noten, const TKlasse* klasse, const TCellValue& value) {
+std::int32_t TMarkCells::ToStore(const TNoten& noten, const TKlasse* klasse, const TCellValue& value) {
     const std::int32_t id = Entered(noten, klasse, value);
-    if (id == -1 && !value.ToText().empty()) {
-        throw EConvertError(QStringLiteral("„%1“ ist keine Note, die dieser Schüler bekommen kann. Die Note bleibt, "
-                                           "wie sie war.")
+    if (id == -1 && !value.IsNull() && !value.ToText().empty()) {
+        throw ERefusedEntry(Translate("„%1“ ist keine Note, die dieser Schüler bekommen kann. Die Note bleibt, wie "
+                                      "sie war.")
                                 .arg(AnsiToQString(value.ToText()))
                                 .toStdString());
     }

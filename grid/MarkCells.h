@@ -36,7 +36,7 @@ public:
     // The mark ID to store for an entered value: -1 for null; for a text, the ID of the first catalogue mark
     // with exactly that text that the class may be given, else -1. Other values count as their text.
     static std::int32_t Entered(const TNoten& noten, const TKlasse* klasse, const TCellValue& value);
-    // As Entered, but a text that is no mark the class may be given raises EConvertError with a message for
-    // the user naming the text: a typing slip must not wipe out a stored mark without a word.
-    static std::int32_t EnteredOrRefused(const TNoten& noten, const TKlasse* klasse, const TCellValue& value);
+    // The same for a data source's SetValue, which must not wipe out a mark for a typing slip: a text that is no
+    // mark the class may be given raises ERefusedEntry naming it, and nothing is to be stored.
+    static std::int32_t ToStore(const TNoten& noten, const TKlasse* klasse, const TCellValue& value);
 };

@@ -11,6 +11,7 @@
 #include "ui/Translation.h"
 
 #include <QActionGroup>
+#include <QEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QPalette>
@@ -173,6 +174,7 @@ TGridColumn& TNotaroGrid::AddColumn(TGridColumnDef def) {
     FHeader->resizeSection(id, column.Width());
     FHeader->setSectionResizeMode(id, column.FixedWidth() ? QHeaderView::Fixed : QHeaderView::Interactive);
     FApplyingWidth = false;
+    FitCaption(column);
     const TGridColumnDef& designed = column.Designed();
     if (designed.SortOrder != TGridSortOrder::None && (column.Sortable() || designed.GroupIndex >= 0)) {
         column.SetSortState(designed.SortOrder, designed.SortIndex >= 0 ? designed.SortIndex : kLastIndex);
@@ -210,6 +212,7 @@ TGridColumn* TNotaroGrid::ColumnByName(const QString& objectName) const {
 void TNotaroGrid::ColumnChanged(const TGridColumn& column, TChange change) {
     switch (change) {
     case TChange::Caption:
+        FitCaption(Column(column.ID()));
         FSourceModel->ColumnChanged(column.ID());
         FGroupByBox->update();
         break;
@@ -236,6 +239,22 @@ void TNotaroGrid::ColumnChanged(const TGridColumn& column, TChange change) {
             Regroup();
         }
         break;
+    }
+}
+
+void TNotaroGrid::FitCaption(TGridColumn& column) {
+    column.SetCaptionWidth(FHeader->CaptionWidth(column.Caption(), column.Sortable()));
+    if (column.Width() < column.MinWidth()) {
+        column.SetWidth(column.MinWidth());
+    }
+}
+
+void TNotaroGrid::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        for (const auto& column : FColumns) {
+            FitCaption(*column);
+        }
     }
 }
 
@@ -314,6 +333,7 @@ void TNotaroGrid::SetDataSource(TGridDataSource* source) {
     ++FFocusSignalBlocked;
     FSourceModel->SetDataSource(source);
     RestoreExpansion();
+    FView->ShowFromLeft(); // another list opens at its first columns, whatever the last one was scrolled to
     FocusFirstRow();
     --FFocusSignalBlocked;
     NotifyFocus(true);
@@ -724,6 +744,9 @@ bool TNotaroGrid::GroupByBoxVisible() const {
 
 void TNotaroGrid::SetHeaderHeight(int height) {
     FHeader->SetHeight(height);
+    for (const auto& column : FColumns) {
+        FitCaption(*column); // a taller header lets captions wrap
+    }
 }
 
 // --- Menus -----------------------------------------------------------------------------------------------

@@ -57,9 +57,11 @@ public:
 
     // --- Data source ---------------------------------------------------------------------------------------
     // Binds a source (none unbinds): the grid reads its count and shows its records; the first row on screen
-    // gets the focus. A source bound to another grid is taken from it. The grid never owns the source. Binding
-    // another source always reports the focused record (FocusedRecordChanged), even when index and count are
-    // those of the list before: the index now stands for an object of the new list.
+    // gets the focus. Until the user moves, the focused cell is shown with the grid scrolled as far left as it
+    // allows, so that the first columns (the names) stay in sight where the window is wide enough. A source bound to
+    // another grid is taken from it. The grid never owns the source. Binding another source always reports the
+    // focused record (FocusedRecordChanged), even when index and count are those of the list before: the index now
+    // stands for an object of the new list.
     void SetDataSource(TGridDataSource* source);
     TGridDataSource* DataSource() const;
     int RecordCount() const;
@@ -183,6 +185,9 @@ Q_SIGNALS:
     // A double click on the rows; `record` is the record under the mouse, -1 for a group row or empty space.
     void DoubleClicked(int record);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void ColumnChanged(const TGridColumn& column, TChange change) override;
     void DataSourceChanged() override;
@@ -195,6 +200,8 @@ private:
     void RenumberSort();
     void RenumberGroups();
     void ApplyColumnShown(const TGridColumn& column);
+    // Makes the column at least as wide as its caption needs in the header's font.
+    void FitCaption(TGridColumn& column);
     void UpdateTreeLook();
     void RememberExpansion();
     void RestoreExpansion();

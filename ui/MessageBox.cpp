@@ -22,7 +22,11 @@ QString TMessageBoxSpec::Format(const QStringList& arguments) const {
 QMessageBox::StandardButton TMessageBox::Show(const TMessageBoxSpec& prepared, const QStringList& arguments) {
     const QString text = prepared.Format(arguments);
     if (TMessageBoxRecorder* recorder = TMessageBoxRecorder::Active()) {
-        return recorder->Record({prepared.Caption, text, prepared.Icon, prepared.Buttons, prepared.DefaultButton});
+        const QMessageBox::StandardButton answer =
+            recorder->Record({prepared.Caption, text, prepared.Icon, prepared.Buttons, prepared.DefaultButton});
+        if (!recorder->ShowsBoxes()) {
+            return answer;
+        }
     }
     if (prepared.Beep) {
         QApplication::beep();

@@ -50,6 +50,10 @@ public:
     TMessageBoxRecorder& operator=(const TMessageBoxRecorder&) = delete;
 
     void Answer(QMessageBox::StandardButton button) { FAnswers.push_back(button); }
+    // Also shows each box for real, modally, for tests of what a real box does to the keyboard focus; the test
+    // then closes it, and its button is the answer.
+    void SetShowBoxes(bool show) { FShowBoxes = show; }
+    bool ShowsBoxes() const { return FShowBoxes; }
     const std::vector<TShown>& Shown() const { return FShown; }
     void Clear() { FShown.clear(); }
 
@@ -60,4 +64,5 @@ public:
 private:
     std::deque<QMessageBox::StandardButton> FAnswers;
     std::vector<TShown> FShown;
+    bool FShowBoxes = false;
 };

@@ -1,7 +1,10 @@
 #include "View.h"
 
+#include "PageKeys.h"
+
 TView::TView(QWidget* workspace) : QWidget(workspace) {
     setAutoFillBackground(true);
+    new TPageKeys(this); // every view turns its pages with the same keys
 }
 
 TView::~TView() = default;

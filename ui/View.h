@@ -4,7 +4,9 @@
 
 // Base of the views the main window shows in its workspace, one at a time: a borderless widget created with
 // the workspace as parent and filling it. The main window asks it before closing it and deletes it when another
-// view replaces it or a file is opened, so a view never outlives a change of document.
+// view replaces it or a file is opened, so a view never outlives a change of document. Wherever the keyboard is
+// in a view, Ctrl+Tab and Ctrl+PgDown turn to the next page and Ctrl+Shift+Tab and Ctrl+PgUp to the previous one
+// (TPageKeys).
 class TView : public QWidget {
     Q_OBJECT
 

@@ -1,6 +1,8 @@
 #include "GridTestHelpers.h"
 
+#include "grid/GridDelegate.h"
 #include "grid/GridEditors.h"
+#include "ui/MessageBox.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -174,7 +176,13 @@ TEST_F(GridEditTest, EnterMovesToTheNextCellThatTakesAnEntry) {
 }
 
 TEST_F(GridEditTest, PickListOffersItsItemsSortedAndDoesNotOpenWhileTyping) {
-    Grid.Column(Note).SetPickItems({{"3", nullptr}, {"befreit", nullptr}, {"1", nullptr}, {"2-", nullptr}});
+    Grid.Column(Note).SetPickItems({{"3", nullptr},
+                                    {"befreit", nullptr},
+                                    {"1", nullptr},
+                                    {"2-", nullptr},
+                                    {"15", nullptr},
+                                    {"0", nullptr},
+                                    {"10", nullptr}});
     Focus(1, Note);
     Type(QStringLiteral("2"));
     auto* pick = qobject_cast<QComboBox*>(Grid.View()->indexWidget(Grid.View()->currentIndex()));
@@ -186,9 +194,9 @@ TEST_F(GridEditTest, PickListOffersItsItemsSortedAndDoesNotOpenWhileTyping) {
     for (int i = 0; i < pick->count(); ++i) {
         items.push_back(pick->itemText(i));
     }
-    EXPECT_EQ(items,
-              (QStringList{QStringLiteral("1"), QStringLiteral("2-"), QStringLiteral("3"), QStringLiteral("befreit")}));
-    EXPECT_EQ(pick->itemData(1).toInt(), 3); // the item's place in the column's own list
+    // Numbers by value, not as texts ("10" after "3"); texts after them.
+    EXPECT_EQ(items, (QStringList{"0", "1", "2-", "3", "10", "15", "befreit"}));
+    EXPECT_EQ(pick->itemData(2).toInt(), 3); // the item's place in the column's own list
     EXPECT_FALSE(pick->view()->isVisible());
     Press(Qt::Key_Return); // the typed text was completed inline to the item
     ASSERT_EQ(Source.Writes.size(), 1U);
@@ -255,6 +263,127 @@ TEST_F(GridEditTest, ReadOnlyCellsAreNotEdited) {
     EXPECT_TRUE(Source.Writes.empty());
     EXPECT_FALSE(Grid.SourceModel()->setData(Grid.SourceModel()->index(0, Merkmal),
                                              QVariant::fromValue(TCellValue::Text("y")), CellValueRole));
+    EXPECT_TRUE(Source.Writes.empty());
+}
+
+// Refuses the text "x" as a marks source refuses what is no mark of the pupil's class.
+class TRefusingSource : public TTableSource {
+public:
+    void SetValue(int record, int column, const TCellValue& value) override {
+        if (value == TCellValue::Text("x")) {
+            throw ERefusedEntry("„x“ ist keine Note.");
+        }
+        TTableSource::SetValue(record, column, value);
+    }
+};
+
+class GridRefusalTest : public GridEditTest {
+protected:
+    void SetUp() override {
+        GridEditTest::SetUp();
+        Refusing.Rows = Source.Rows;
+        Grid.SetDataSource(&Refusing);
+        Grid.SetEnterMovesToNextCell(true);
+    }
+    void ExpectNoticeAndCursorBackAt(int record, int column) {
+        ASSERT_EQ(Boxes.Shown().size(), 1U);
+        EXPECT_EQ(Boxes.Shown()[0].Caption, QStringLiteral("Hinweis"));
+        EXPECT_EQ(Boxes.Shown()[0].Icon, QMessageBox::Information);
+        EXPECT_EQ(Boxes.Shown()[0].Text, QStringLiteral("„x“ ist keine Note."));
+        EXPECT_EQ(QApplication::focusWidget(), Grid.View());
+        EXPECT_FALSE(Editing());
+        EXPECT_EQ(Grid.FocusedRecordIndex(), record);
+        EXPECT_EQ(Grid.FocusedColumn(), column);
+        EXPECT_EQ(Refusing.Rows[0][Note], T("2")) << "what was stored stays";
+        EXPECT_TRUE(Refusing.Writes.empty());
+    }
+
+    TRefusingSource Refusing;
+    TMessageBoxRecorder Boxes;
+};
+
+TEST_F(GridRefusalTest, TheKeyThatWouldLeaveTheCellLeavesTheCursorInIt) {
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Tab, Qt::Key_Down}) {
+        Boxes.Clear();
+        Focus(0, Note);
+        Type(QStringLiteral("x"));
+        Press(key);
+        ExpectNoticeAndCursorBackAt(0, Note);
+    }
+    Press(Qt::Key_Down); // and the arrows go on from there
+    EXPECT_EQ(Grid.FocusedRecordIndex(), 1);
+    EXPECT_EQ(Grid.FocusedColumn(), Note);
+}
+
+TEST_F(GridRefusalTest, LeavingTheGridReportsOnceTheEditorIsGone) {
+    Focus(0, Note);
+    Type(QStringLiteral("x"));
+    QLineEdit outside(&Grid);
+    outside.show();
+    outside.setFocus(); // as a click elsewhere
+    EXPECT_TRUE(Boxes.Shown().empty()) << "not while the editor goes";
+    QApplication::processEvents();
+    ExpectNoticeAndCursorBackAt(0, Note);
+}
+
+// Delete and Backspace on a cell that is not being edited store what emptying its editor would.
+TEST_F(GridEditTest, DeleteAndBackspaceClearTheFocusedCell) {
+    for (const int column : {Note, Anzahl, Merkmal, Datum, Bemerkung}) {
+        for (const Qt::Key key : {Qt::Key_Delete, Qt::Key_Backspace}) {
+            Source.Rows[0][column] = column == Anzahl ? I(7) : (column == Datum ? TCellValue::Date(36526.0) : T("v"));
+            Source.Writes.clear();
+            Focus(0, column);
+            Press(key);
+            EXPECT_FALSE(Editing()) << column;
+            ASSERT_EQ(Source.Writes.size(), 1U) << column << " " << key;
+            EXPECT_EQ(Source.Writes[0].Value, TCellValue::Null()) << column;
+            EXPECT_EQ(Source.Writes[0].Record, 0);
+        }
+    }
+    Source.Writes.clear();
+    Focus(1, Merkmal); // empty already: nothing to store, as an editor left empty stores nothing
+    Press(Qt::Key_Delete);
+    Focus(0, Name); // read-only
+    Press(Qt::Key_Delete);
+    Focus(2, Merkmal);
+    Press(Qt::Key_Delete, Qt::ControlModifier); // not with a modifier
+    EXPECT_TRUE(Source.Writes.empty());
+    EXPECT_EQ(Source.Rows[0][Name], T("Deutsch"));
+}
+
+TEST_F(GridEditTest, F4AndAltDownDropThePickListDownAtWhatWasTyped) {
+    Grid.Column(Note).SetPickItems({{"1", nullptr}, {"2", nullptr}, {"2-", nullptr}, {"befreit", nullptr}});
+    const auto opened = [&]() -> QString {
+        auto* pick = qobject_cast<QComboBox*>(Grid.View()->indexWidget(Grid.View()->currentIndex()));
+        if (pick == nullptr || !pick->view()->isVisible()) {
+            return QStringLiteral("closed");
+        }
+        return pick->view()->currentIndex().data().toString();
+    };
+    const struct {
+        const char* Typed;
+        Qt::Key Key;
+        Qt::KeyboardModifiers Modifiers;
+        const char* Highlighted;
+    } cases[] = {
+        {"", Qt::Key_F4, Qt::NoModifier, "2"}, // the cell's mark
+        {"", Qt::Key_Down, Qt::AltModifier, "2"},
+        {"b", Qt::Key_F4, Qt::NoModifier, "befreit"}, // typed: completed to the item
+        {"2-", Qt::Key_Down, Qt::AltModifier, "2-"},
+    };
+    for (const auto& test : cases) {
+        Focus(0, Note);
+        Type(QString::fromUtf8(test.Typed));
+        Press(test.Key, test.Modifiers);
+        EXPECT_EQ(opened(), QString::fromUtf8(test.Highlighted)) << test.Typed;
+        Press(Qt::Key_Escape); // the list
+        Press(Qt::Key_Escape); // the edit
+        EXPECT_FALSE(Editing());
+    }
+    Focus(0, Merkmal); // no list to open
+    Press(Qt::Key_F4);
+    EXPECT_EQ(opened(), QStringLiteral("closed"));
+    EXPECT_FALSE(Editing());
     EXPECT_TRUE(Source.Writes.empty());
 }
 

@@ -138,13 +138,44 @@ TEST_F(GridLayoutTest, ValuesThatMakeNoSenseKeepTheDeclaredLayout) {
     Declare(grid, QStringLiteral("grdSchuelerView"));
     grid.RestoreLayout(Storage, s);
     EXPECT_EQ(grid.Column(0).Width(), 206);
-    EXPECT_EQ(grid.Column(1).Width(), 20);
+    EXPECT_EQ(grid.Column(1).Width(), grid.Column(1).MinWidth()); // the narrowest its caption allows
+    EXPECT_GT(grid.Column(1).MinWidth(), 20);
     EXPECT_EQ(grid.Column(2).SortOrder(), TGridSortOrder::Ascending);
     EXPECT_TRUE(grid.Column(2).Visible());
     EXPECT_EQ(grid.Column(3).Width(), 64);
     EXPECT_EQ(grid.Header()->visualIndex(3), 3);
     EXPECT_EQ(grid.GroupedColumns(), (std::vector<int>{0}));
     EXPECT_EQ(grid.Column(0).GroupIndex(), 0);
+}
+
+// A column is never narrower than its caption needs: as declared, as kept, as dragged, or with a new caption.
+TEST_F(GridLayoutTest, ColumnsAreNeverNarrowerThanTheirCaptions) {
+    Storage.WriteValue(Section, QStringLiteral("colMerkmal.Width"), 12);
+    TNotaroGrid grid;
+    grid.AddColumn({.ObjectName = QStringLiteral("colMerkmal"), .Caption = QStringLiteral("Merkmal"), .Width = 20});
+    grid.AddColumn({.ObjectName = QStringLiteral("colNote"),
+                    .Caption = QStringLiteral("Endnote (Gesamt)"),
+                    .Sortable = false,
+                    .Width = 20});
+    const QFontMetrics metrics = grid.Header()->fontMetrics();
+    const auto section = [&](int column) { return grid.Header()->sectionSize(column); };
+    EXPECT_GT(section(0), metrics.horizontalAdvance(QStringLiteral("Merkmal")));
+    EXPECT_EQ(grid.Column(0).Width(), section(0));
+    const int oneLine = section(1);
+    EXPECT_GT(oneLine, metrics.horizontalAdvance(QStringLiteral("Endnote (Gesamt)")));
+
+    grid.SetHeaderHeight(2 * metrics.lineSpacing() + 8); // two lines: the caption may wrap
+    EXPECT_LT(grid.Column(1).MinWidth(), oneLine);
+    EXPECT_GT(grid.Column(1).MinWidth(), metrics.horizontalAdvance(QStringLiteral("(Gesamt)")));
+
+    grid.RestoreLayout(Storage, Section);
+    EXPECT_GT(section(0), metrics.horizontalAdvance(QStringLiteral("Merkmal"))) << "a kept width is widened";
+    grid.Header()->resizeSection(0, 5); // dragged narrower
+    EXPECT_EQ(section(0), grid.Column(0).MinWidth());
+    const int before = section(0);
+    grid.Column(0).SetCaption(QStringLiteral("Merkmal des Kurses"));
+    EXPECT_GT(section(0), before);
+    EXPECT_GT(section(0), metrics.horizontalAdvance(QStringLiteral("Merkmal des"))); // on two lines
 }
 
 TEST(GridView, VisibleColumnsAndRowsAreWhatTheScreenShows) {

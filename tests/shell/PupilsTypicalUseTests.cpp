@@ -14,9 +14,14 @@
 #include "views/pupils/SchuelerView.h"
 #include "views/pupils/SchuelerZeugnisdatenFrame.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QMessageBox>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QWindow>
@@ -27,7 +32,28 @@
 
 namespace {
 
-constexpr int kNote2 = 6; // column ID of "Schriftl. Note 2" in the marks grid
+// Column IDs of the marks grid.
+constexpr int kName = 0;
+constexpr int kNote1 = 5;
+constexpr int kNote2 = 6; // "Schriftl. Note 2"
+constexpr int kMerkmal = 12;
+
+// Closes the next real message box with Enter once it is up, as the teacher would.
+void PressEnterOnNextBox() {
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, tries = 0]() mutable {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box != nullptr) {
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+        if (box != nullptr || ++tries > 400) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start();
+}
 
 std::vector<char> Bytes(const std::string& fileName) {
     std::ifstream in(fileName, std::ios::binary);
@@ -92,6 +118,16 @@ protected:
         ASSERT_NE(target, nullptr);
         QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
         QApplication::processEvents();
+    }
+    // F9 and Enter on the first pupil of the list: his report card with the marks grid holding the keyboard.
+    static TNotaroGrid& OpenFirstPupil(TMainForm& form) {
+        Press(Qt::Key_F9);
+        Press(Qt::Key_Return);
+        TSchuelerView* view = form.SchuelerView();
+        EXPECT_EQ(view->PageControl()->currentWidget(), view->Zeugnisdaten());
+        TNotaroGrid& marks = *view->ZeugnisdatenFrame()->LeistungenFrame()->Grid();
+        EXPECT_EQ(QApplication::focusWidget(), marks.View());
+        return marks;
     }
     static QString WelcomeLine(const TMainForm& form) {
         return form.findChild<QLabel*>(QStringLiteral("lblDatei"))->text();
@@ -336,6 +372,193 @@ TEST_F(PupilsTypicalUse, TheEndOfTheDesktopSessionAsksAndAbbrechenKeepsTheSessio
     EXPECT_TRUE(form.CommitDataAtSessionEnd(mayAsk(true)));
     EXPECT_EQ(leaveAsked, 3);
     EXPECT_EQ(Boxes.Shown().size(), 1U) << "only the question answered with Ja";
+}
+
+TEST_F(PupilsTypicalUse, ARefusedMarkIsReportedAndTheKeyboardStaysInItsCell) {
+    Keep(WriteDataFile(File("Klasse 5a.ntz"), FillKlasse5a));
+    TMainForm form;
+    ShowActive(form);
+    TNotaroGrid& marks = OpenFirstPupil(form);
+    TSchuelerZeugnisdatenFrame& zeugnisdaten = *form.SchuelerView()->ZeugnisdatenFrame();
+    TSchueler* anna = NotaroDatei->Schueler.Items(0);
+    ASSERT_EQ(zeugnisdaten.Schueler(), anna);
+    ASSERT_EQ(marks.FocusedRecordIndex(), 0);
+    ASSERT_EQ(marks.FocusedColumn(), kNote1);
+
+    // A real box, so that what closing it does to the keyboard focus is what the teacher gets.
+    Boxes.SetShowBoxes(true);
+    PressEnterOnNextBox();
+    TypeText(QApplication::focusWidget(), QStringLiteral("7"));
+    Press(Qt::Key_Return);
+    ShowActive(form); // the window manager hands the keyboard back to the main window
+    ASSERT_EQ(Boxes.Shown().size(), 1U);
+    EXPECT_EQ(Boxes.Shown()[0].Caption, QStringLiteral("Hinweis"));
+    EXPECT_EQ(Boxes.Shown()[0].Icon, QMessageBox::Information);
+    EXPECT_EQ(Boxes.Shown()[0].Buttons, QMessageBox::Ok);
+    EXPECT_TRUE(Boxes.Shown()[0].Text.contains(QStringLiteral("„7“"))) << Boxes.Shown()[0].Text.toStdString();
+    EXPECT_EQ(anna->Kurse.Items(0)->Note1, 10) << "the stored mark stays";
+    EXPECT_FALSE(NotaroDatei->Geaendert);
+
+    ASSERT_EQ(QApplication::focusWidget(), marks.View()) << "not the hidden pupil list";
+    EXPECT_FALSE(marks.View()->Editing());
+    EXPECT_EQ(marks.FocusedRecordIndex(), 0);
+    EXPECT_EQ(marks.FocusedColumn(), kNote1);
+
+    Press(Qt::Key_Down);
+    EXPECT_EQ(zeugnisdaten.Schueler(), anna) << "the arrow moves in the grid, not to another pupil";
+    EXPECT_EQ(marks.FocusedRecordIndex(), 1);
+    Press(Qt::Key_Up);
+    TypeText(QApplication::focusWidget(), QStringLiteral("2"));
+    Press(Qt::Key_Return);
+    EXPECT_EQ(anna->Kurse.Items(0)->Note1, 11) << "typed again, the mark goes in";
+    EXPECT_EQ(Boxes.Shown().size(), 1U);
+}
+
+TEST_F(PupilsTypicalUse, TheMarksGridOpensAtItsFirstColumns) {
+    Keep(WriteDataFile(File("Klasse 5a.ntz"), FillKlasse5a));
+    TMainForm form;
+    form.resize(900, 600);
+    ShowActive(form);
+    TNotaroGrid& marks = OpenFirstPupil(form);
+    const QRect viewport = marks.View()->viewport()->rect();
+    const QModelIndex name = marks.ViewModel()->IndexOfRecord(0, kName);
+    const QModelIndex focused = marks.View()->currentIndex();
+    ASSERT_EQ(focused.column(), kNote1);
+    EXPECT_EQ(marks.View()->horizontalScrollBar()->value(), 0);
+    EXPECT_TRUE(viewport.contains(marks.View()->visualRect(name))) << "the subject names are in sight";
+    EXPECT_TRUE(viewport.contains(marks.View()->visualRect(focused)));
+
+    // Too narrow for both: the focused cell is shown whole, as far left as that allows.
+    marks.Column(kName).SetWidth(marks.View()->viewport()->width());
+    Press(Qt::Key_Escape);
+    Press(Qt::Key_Return);
+    const QModelIndex cell = marks.View()->currentIndex();
+    const QRect narrow = marks.View()->viewport()->rect();
+    ASSERT_LT(narrow.width(), marks.View()->header()->sectionPosition(kNote1) + marks.Column(kNote1).Width());
+    EXPECT_TRUE(narrow.contains(marks.View()->visualRect(cell)));
+    EXPECT_EQ(marks.View()->visualRect(cell).right(), narrow.right()) << "no further right than needed";
+}
+
+// The keys of the marks grid and the report card, each from a fresh report card of Anna.
+struct TKeyCase {
+    const char* Name;
+    int Column; // the cell focused first
+    std::vector<std::pair<int, Qt::KeyboardModifiers>> Keys;
+    int StoredNote1;       // Anna's Deutsch Note1 afterwards
+    const char* Merkmal;   // Anna's Deutsch Merkmal afterwards
+    bool Changed;          // Geaendert afterwards
+    bool PickListOpen;     // the cell's pick list is dropped down
+    const char* Highlight; // the entry highlighted in it
+};
+
+void PrintTo(const TKeyCase& test, std::ostream* out) {
+    *out << test.Name;
+}
+
+class PupilsCellKeys : public PupilsTypicalUse, public ::testing::WithParamInterface<TKeyCase> {};
+
+TEST_P(PupilsCellKeys, ActOnTheFocusedCell) {
+    const TKeyCase& test = GetParam();
+    Keep(WriteDataFile(File("Klasse 5a.ntz"), [](TNotaroDatei& datei) {
+        FillKlasse5a(datei);
+        datei.Schueler.Items(0)->Kurse.Items(0)->Merkmal = "bili";
+    }));
+    TMainForm form;
+    ShowActive(form);
+    TNotaroGrid& marks = OpenFirstPupil(form);
+    marks.SetFocusedColumn(test.Column);
+    ASSERT_EQ(marks.FocusedColumn(), test.Column);
+    for (const auto& [key, modifiers] : test.Keys) {
+        if (key < 0) {
+            TypeText(QApplication::focusWidget(), QString(QChar(-key)));
+        } else {
+            Press(key, modifiers);
+        }
+    }
+    const TKurs& deutsch = *NotaroDatei->Schueler.Items(0)->Kurse.Items(0);
+    EXPECT_EQ(deutsch.Note1, test.StoredNote1);
+    EXPECT_EQ(deutsch.Merkmal.str(), std::string(test.Merkmal));
+    EXPECT_EQ(NotaroDatei->Geaendert, test.Changed);
+    EXPECT_TRUE(Boxes.Shown().empty());
+    auto* pick = qobject_cast<QComboBox*>(marks.View()->indexWidget(marks.View()->currentIndex()));
+    const bool open = pick != nullptr && pick->view()->isVisible();
+    EXPECT_EQ(open, test.PickListOpen);
+    if (open) {
+        EXPECT_EQ(pick->view()->currentIndex().data().toString(), QString::fromUtf8(test.Highlight));
+        Press(Qt::Key_Escape);
+    }
+}
+
+constexpr auto kNone = Qt::NoModifier;
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, PupilsCellKeys,
+    ::testing::Values(
+        TKeyCase{"DeleteClearsAMark", kNote1, {{Qt::Key_Delete, kNone}}, -1, "bili", true, false, ""},
+        TKeyCase{"BackspaceClearsAMark", kNote1, {{Qt::Key_Backspace, kNone}}, -1, "bili", true, false, ""},
+        TKeyCase{"DeleteClearsAText", kMerkmal, {{Qt::Key_Delete, kNone}}, 10, "", true, false, ""},
+        TKeyCase{"DeleteLeavesAReadOnlyCell", kName, {{Qt::Key_Delete, kNone}}, 10, "bili", false, false, ""},
+        TKeyCase{"F4OpensThePickListAtTheMark", kNote1, {{Qt::Key_F4, kNone}}, 10, "bili", false, true, "1"},
+        TKeyCase{"AltDownOpensThePickList", kNote1, {{Qt::Key_Down, Qt::AltModifier}}, 10, "bili", false, true, "1"},
+        TKeyCase{"TheOpenedListHighlightsWhatWasTyped",
+                 kNote1,
+                 {{-'3', kNone}, {Qt::Key_F4, kNone}},
+                 10,
+                 "bili",
+                 false,
+                 true,
+                 "3"},
+        TKeyCase{"F4OnATextCellOpensNothing", kMerkmal, {{Qt::Key_F4, kNone}}, 10, "bili", false, false, ""}),
+    [](const ::testing::TestParamInfo<TKeyCase>& testCase) { return std::string(testCase.param.Name); });
+
+// Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PgDown and Ctrl+PgUp lead through the view's pages and the report card's as one row.
+TEST_F(PupilsTypicalUse, PageKeysTurnThePagesAroundTheFocus) {
+    Keep(WriteDataFile(File("Klasse 5a.ntz"), [](TNotaroDatei& datei) {
+        FillKlasse5a(datei);
+        datei.WeitereDaten = true;
+        datei.WeitereDatenGruppe1 = true;
+        datei.KeinKennwort = true;
+    }));
+    TMainForm form;
+    ShowActive(form);
+    Press(Qt::Key_F9);
+    TSchuelerView* view = form.SchuelerView();
+    TSchuelerZeugnisdatenFrame& card = *view->ZeugnisdatenFrame();
+    const auto page = [&] {
+        if (view->PageControl()->currentWidget() == view->Auswahl()) {
+            return std::string("Auswahl");
+        }
+        return card.PageControl()->currentWidget() == card.Leistungen() ? std::string("Leistungen")
+                                                                        : std::string("Weitere Daten");
+    };
+    const auto focusOnPage = [&] {
+        QWidget* focus = QApplication::focusWidget();
+        QWidget* shown = view->PageControl()->currentWidget() == view->Auswahl() ? view->Auswahl()
+                                                                                 : card.PageControl()->currentWidget();
+        return focus != nullptr && shown->isAncestorOf(focus);
+    };
+    const struct {
+        int Key;
+        Qt::KeyboardModifiers Modifiers;
+        const char* Page;
+    } steps[] = {
+        {Qt::Key_Tab, Qt::ControlModifier, "Leistungen"}, // from the list to the report card
+        {Qt::Key_Tab, Qt::ControlModifier, "Weitere Daten"}, // on through the report card's own pages
+        {Qt::Key_Tab, Qt::ControlModifier, "Weitere Daten"}, // the last page: nothing further
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, "Leistungen"},
+        {Qt::Key_PageUp, Qt::ControlModifier, "Auswahl"}, // back out of the report card to the list
+        {Qt::Key_PageUp, Qt::ControlModifier, "Auswahl"},
+        {Qt::Key_PageDown, Qt::ControlModifier, "Leistungen"},
+        {Qt::Key_PageDown, Qt::ControlModifier, "Weitere Daten"},
+        {Qt::Key_PageUp, Qt::ControlModifier, "Leistungen"},
+    };
+    for (const auto& step : steps) {
+        Press(step.Key, step.Modifiers);
+        EXPECT_EQ(page(), step.Page) << step.Key;
+        EXPECT_TRUE(focusOnPage()) << step.Key << " to " << step.Page;
+    }
+    EXPECT_EQ(QApplication::focusWidget(), card.LeistungenFrame()->Grid()->View());
+    EXPECT_EQ(card.LeistungenFrame()->Grid()->FocusedColumn(), kNote1) << "Tab did not move the cell cursor";
 }
 
 } // namespace

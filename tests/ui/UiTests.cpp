@@ -1,6 +1,7 @@
 #include "ui/AnsiText.h"
 #include "ui/BusyCursor.h"
 #include "ui/MessageBox.h"
+#include "ui/PageKeys.h"
 #include "ui/StorageModule.h"
 
 #include <QApplication>
@@ -9,6 +10,8 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -157,6 +160,65 @@ TEST(MachineSettings, OwnInstallationBeforeXdgFoldersBeforeSystem) {
     QSettings(QSettings::NativeFormat, QSettings::SystemScope, QStringLiteral("Brenntal Software"),
               QStringLiteral("Notaro 5"))
         .remove(QStringLiteral("ProductVersion"));
+}
+
+// Pages turn around the focus: the innermost page control holding it first, past hidden and disabled pages; at
+// its end the one around it turns on; at either end of the row and outside the scope the keys do nothing.
+TEST(PageKeys, TurnTheInnermostPagesFirstThenTheOnesAroundThem) {
+    QWidget window;
+    QWidget scope(&window);
+    auto* outer = new QTabWidget(&scope);
+    auto* inner = new QTabWidget;
+    outer->addTab(inner, QStringLiteral("A"));
+    auto* b = new QLineEdit;
+    outer->addTab(b, QStringLiteral("B"));
+    outer->addTab(new QLineEdit, QStringLiteral("hidden"));
+    outer->setTabVisible(2, false);
+    auto* inner1 = new QLineEdit;
+    auto* inner2 = new QLineEdit;
+    inner->addTab(inner1, QStringLiteral("1"));
+    inner->addTab(new QLineEdit, QStringLiteral("disabled"));
+    inner->setTabEnabled(1, false);
+    inner->addTab(inner2, QStringLiteral("2"));
+    QLineEdit elsewhere(&window);
+    new TPageKeys(&scope);
+    window.resize(300, 200);
+    outer->resize(200, 150);
+    elsewhere.move(0, 160);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    };
+    inner1->setFocus();
+    press(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(inner->currentIndex(), 2) << "the disabled page is passed over";
+    EXPECT_EQ(outer->currentIndex(), 0) << "the innermost pages turn first";
+    EXPECT_EQ(QApplication::focusWidget(), inner2) << "the new page takes the keyboard";
+    press(Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(outer->currentIndex(), 1) << "at the end of the inner pages the outer ones turn on";
+    EXPECT_EQ(inner->currentIndex(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), b);
+    press(Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(outer->currentIndex(), 1) << "the last page shown is the end of the row";
+    EXPECT_EQ(QApplication::focusWidget(), b);
+
+    outer->setCurrentIndex(0);
+    inner2->setFocus();
+    press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(inner->currentIndex(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), inner1);
+    press(Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(outer->currentIndex(), 0) << "the first page is the start of the row";
+    EXPECT_EQ(inner->currentIndex(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), inner1);
+
+    elsewhere.setFocus();
+    press(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(outer->currentIndex(), 0);
+    EXPECT_EQ(inner->currentIndex(), 0);
 }
 
 } // namespace

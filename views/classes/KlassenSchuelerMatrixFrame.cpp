@@ -18,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QShortcut>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -100,16 +99,8 @@ TKlassenSchuelerMatrixFrame::TKlassenSchuelerMatrixFrame(QWidget* parent) : QWid
     QFont bold = pnlSchuelerHeader->font();
     bold.setBold(true);
     pnlSchuelerHeader->setFont(bold);
-    FSeiten = new TSchuelerSeitenFrame(pnlRight, kDetailsWidth, this, LayoutSection());
+    FSeiten = new TSchuelerSeitenFrame(pnlRight, kDetailsWidth, LayoutSection());
     FSeiten->PageControl()->setObjectName(QStringLiteral("cxPageControl2"));
-    // The classes view goes through its pages and these two with Ctrl+PgDown/PgUp as one row of pages; the
-    // frame's own keys for the same would compete with the view's.
-    for (QShortcut* shortcut : findChildren<QShortcut*>(QString(), Qt::FindDirectChildrenOnly)) {
-        const QKeySequence keys = shortcut->key();
-        if (keys == QKeySequence(Qt::CTRL | Qt::Key_PageDown) || keys == QKeySequence(Qt::CTRL | Qt::Key_PageUp)) {
-            shortcut->setEnabled(false);
-        }
-    }
     connect(FSeiten, &TSchuelerSeitenFrame::ActivePageChanged, this, Command([this] { cxPageControl2Change(); }));
     // Until the teacher sorts otherwise, the courses come in the order of the report card.
     LeistungenFrame()->Grid()->SetDesignedSortOrder({{TKursDataSource::Position, TGridSortOrder::Ascending},

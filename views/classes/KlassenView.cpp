@@ -13,7 +13,6 @@
 #include "ui/Translation.h"
 
 #include <QApplication>
-#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -58,13 +57,6 @@ TKlassenView::TKlassenView(QWidget* workspace) : TView(workspace) {
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(FPageControl);
     setFocusProxy(frmKlassenAuswahl);
-
-    for (const auto& [keys, step] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
-                                     std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1}}) {
-        auto* shortcut = new QShortcut(keys, this);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, Command([this, step = step] { SwitchPage(step); }));
-    }
 
     FormCreate();
 }
@@ -135,25 +127,3 @@ void TKlassenView::PageControlChange() {
     }
 }
 
-void TKlassenView::SwitchPage(int step) {
-    // The two pages of the pupil matrix's right-hand side lie between " Schüler-Matrix " and " Fächer-Matrix ":
-    // while the keyboard is there, the keys go through them first.
-    if (FPageControl->currentWidget() == tshSchuelerMatrix) {
-        TSchuelerSeitenFrame& seiten = *frmSchuelerMatrix->Seiten();
-        QTabWidget& inner = *seiten.PageControl();
-        if (seiten.isAncestorOf(QApplication::focusWidget())) {
-            for (int index = inner.currentIndex() + step; index >= 0 && index < inner.count(); index += step) {
-                if (inner.isTabVisible(index)) {
-                    seiten.CommitEdit();
-                    inner.setCurrentIndex(index);
-                    seiten.FocusActivePage();
-                    return;
-                }
-            }
-        }
-    }
-    const int index = FPageControl->currentIndex() + step;
-    if (index >= 0 && index < FPageControl->count()) {
-        FPageControl->setCurrentIndex(index);
-    }
-}

@@ -13,7 +13,8 @@ class TKlassenSchuelerMatrixFrame;
 
 // The classes view (F8): on " Auswahl " the classes of the document; the focused class is shown on
 // " Schüler-Matrix ", pupil by pupil, and on " Fächer-Matrix ", subject by subject. A double click or Enter on a
-// class opens " Schüler-Matrix "; Ctrl+PgDown and Ctrl+PgUp go from page to page.
+// class opens " Schüler-Matrix "; the page keys (Ctrl+PgDown, Ctrl+PgUp, Ctrl+Tab) go from page to page, through the
+// pupil's own two pages on the way.
 class TKlassenView : public TView {
     Q_OBJECT
 
@@ -43,7 +44,6 @@ private:
     void FormDestroy();
     void SelectFocusedKlasse();
     void PageControlChange();
-    void SwitchPage(int step);
 
     QTabWidget* FPageControl;
     QWidget* tshAuswahl;

@@ -87,7 +87,7 @@ void TFachLeistungenFrame::TKursDataSource::SetValue(int record, int column, con
     const TFeld feld = FeldOfColumn(column, FMitKlasse);
     if (IsMark(feld)) {
         const TKlasse* klasse = TMarkCells::KlasseOf(NotaroDatei->Klassen, *leistung.Schueler);
-        kurs.NoteAt(feld - fNote1) = TMarkCells::EnteredOrRefused(NotaroDatei->Noten, klasse, value);
+        kurs.NoteAt(feld - fNote1) = TMarkCells::ToStore(NotaroDatei->Noten, klasse, value);
     } else if (feld == fMerkmal) {
         kurs.Merkmal = value.ToText();
     } else {

@@ -2,10 +2,6 @@
 
 #include "grid/MarkCells.h"
 #include "model/NotaroDatei.h"
-#include "persistence/Errors.h"
-#include "ui/AnsiText.h"
-
-#include <QString>
 
 #include <algorithm>
 #include <cstdint>
@@ -55,13 +51,7 @@ void TKursDataSource::SetValue(int record, int column, const TCellValue& value) 
     TKurs& kurs = *FKurse.Items(record);
     if (IsMark(column)) {
         const TKlasse* klasse = TMarkCells::KlasseOf(NotaroDatei->Klassen, FSchueler);
-        const std::int32_t id = TMarkCells::Entered(NotaroDatei->Noten, klasse, value);
-        if (id == -1 && !value.ToText().empty()) {
-            throw EConvertError(QStringLiteral("„%1“ ist keine Note, die dieser Schüler bekommen kann. Die Note "
-                                               "bleibt, wie sie war.")
-                                    .arg(AnsiToQString(value.ToText()))
-                                    .toStdString());
-        }
+        const std::int32_t id = TMarkCells::ToStore(NotaroDatei->Noten, klasse, value);
         kurs.NoteAt(column - Note1) = id;
     } else if (column == Position) {
         if (value.IsNull()) {

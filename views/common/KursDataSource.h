@@ -36,7 +36,7 @@ public:
 
     int GetRecordCount() const override;
     TCellValue GetValue(int record, int column) const override;
-    // A mark text that is not a mark of the pupil's class leaves the mark as it was and raises EConvertError
+    // A mark text that is not a mark of the pupil's class leaves the mark as it was and raises ERefusedEntry
     // with a message for the user: a typing slip must not wipe out a mark without a word.
     void SetValue(int record, int column, const TCellValue& value) override;
 

@@ -20,9 +20,8 @@ void TMarkComboBox::SetMarks(const std::vector<TGridPickItem>& marks) {
         texts.push_back(AnsiToQString(mark.Text));
     }
     // Ordered as the grid's pick lists are, so that a mark sits at the same place in both.
-    const QCollator& collator = TGridSorter::Collator();
     std::stable_sort(texts.begin(), texts.end(),
-                     [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+                     [](const QString& a, const QString& b) { return TGridSorter::ComparePickTexts(a, b) < 0; });
     clear();
     addItem(QString());
     addItems(texts);

@@ -5,10 +5,10 @@
 
 #include "grid/NotaroGrid.h"
 #include "model/NotaroDatei.h"
+#include "ui/PageKeys.h"
 #include "ui/Translation.h"
 
 #include <QHBoxLayout>
-#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -16,18 +16,6 @@
 #include <string_view>
 
 namespace {
-
-// A page's widget that takes the keyboard first: the first one in the tab chain that can have it.
-QWidget* FirstFocusable(QWidget* page) {
-    for (QWidget* widget = page->nextInFocusChain(); widget != nullptr && widget != page;
-         widget = widget->nextInFocusChain()) {
-        if (page->isAncestorOf(widget) && widget->isEnabled() && widget->isVisibleTo(page) &&
-            (widget->focusPolicy() & Qt::TabFocus) != 0 && widget->focusProxy() == nullptr) {
-            return widget;
-        }
-    }
-    return nullptr;
-}
 
 int IndexOfKurs(const TSchueler& schueler, std::string_view name) {
     for (int i = 0; i < schueler.Kurse.Count(); ++i) {
@@ -40,8 +28,7 @@ int IndexOfKurs(const TSchueler& schueler, std::string_view name) {
 
 } // namespace
 
-TSchuelerSeitenFrame::TSchuelerSeitenFrame(QWidget* parent, int detailsWidth, QWidget* shortcutScope,
-                                           const QString& leistungenSection)
+TSchuelerSeitenFrame::TSchuelerSeitenFrame(QWidget* parent, int detailsWidth, const QString& leistungenSection)
     : QWidget(parent) {
     setObjectName(QStringLiteral("frmSchuelerSeiten"));
     FPageControl = new QTabWidget(this);
@@ -71,13 +58,12 @@ TSchuelerSeitenFrame::TSchuelerSeitenFrame(QWidget* parent, int detailsWidth, QW
     const QString pageKeys = Translate("Strg+Bild auf/ab wechselt die Seite");
     FPageControl->setTabToolTip(0, pageKeys);
     FPageControl->setTabToolTip(1, pageKeys);
-    connect(FPageControl, &QTabWidget::currentChanged, this, &TSchuelerSeitenFrame::ActivePageChanged);
-    for (const auto& [keys, step] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
-                                     std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1}}) {
-        auto* shortcut = new QShortcut(keys, shortcutScope);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this, step = step] { SwitchPage(step); });
-    }
+    // The view's page keys (TPageKeys) turn these pages too. A mark still being typed is stored before its
+    // page goes out of sight.
+    connect(FPageControl, &QTabWidget::currentChanged, this, [this] {
+        frmSchuelerLeistungen->CommitEdit();
+        Q_EMIT ActivePageChanged();
+    });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -155,22 +141,10 @@ void TSchuelerSeitenFrame::SetWeitereDatenShown(bool shown) {
     FPageControl->setTabVisible(FPageControl->indexOf(tshBemerkungen), shown);
 }
 
-void TSchuelerSeitenFrame::SwitchPage(int step) {
-    const int count = FPageControl->count();
-    for (int index = FPageControl->currentIndex() + step; index >= 0 && index < count; index += step) {
-        if (FPageControl->isTabVisible(index)) {
-            frmSchuelerLeistungen->CommitEdit();
-            FPageControl->setCurrentIndex(index);
-            FocusActivePage();
-            return;
-        }
-    }
-}
-
 void TSchuelerSeitenFrame::FocusActivePage() {
     if (FPageControl->currentWidget() == tshLeistungen) {
         frmSchuelerLeistungen->Grid()->setFocus(Qt::OtherFocusReason);
-    } else if (QWidget* first = FirstFocusable(FPageControl->currentWidget())) {
+    } else if (QWidget* first = TPageKeys::FirstFocusable(FPageControl->currentWidget())) {
         first->setFocus(Qt::TabFocusReason);
     }
 }

@@ -13,7 +13,7 @@ class TSchuelerZeugnisdetailsFrame;
 // The two pages on which the teacher enters everything for one pupil: the marks on " Leistungen ", and the
 // report-card details beside the remarks on " Weitere Daten". The page " Weitere Daten" is offered only when the
 // document has further data, and not for a pupil of group 1 unless the document has further data for that group
-// too. Ctrl+PgDown and Ctrl+PgUp switch between the pages. Shared by every frame that shows one pupil at a time;
+// too. The view's page keys switch between the pages. Shared by every frame that shows one pupil at a time;
 // the host adds the header above.
 //
 // The host calls Init once, SetSchueler for each pupil to show, WriteBack before the document is written, and
@@ -23,8 +23,8 @@ class TSchuelerSeitenFrame : public QWidget {
 
 public:
     // `detailsWidth`: the width of the details column on " Weitere Daten"; `leistungenSection`: the settings
-    // section of the marks grid's layout; the page keys work while the keyboard is inside `shortcutScope`.
-    TSchuelerSeitenFrame(QWidget* parent, int detailsWidth, QWidget* shortcutScope,
+    // section of the marks grid's layout.
+    TSchuelerSeitenFrame(QWidget* parent, int detailsWidth,
                          const QString& leistungenSection = TSchuelerLeistungenFrame::DefaultLayoutSection());
 
     // " Leistungen " becomes the active page; the sub-frames take the document's settings; without further data
@@ -61,7 +61,6 @@ Q_SIGNALS:
 
 private:
     void SetWeitereDatenShown(bool shown);
-    void SwitchPage(int step);
 
     QTabWidget* FPageControl;
     QWidget* tshLeistungen;

@@ -26,7 +26,7 @@ TSchuelerZeugnisdatenFrame::TSchuelerZeugnisdatenFrame(QWidget* parent) : QWidge
     connect(FHeader->btnNext, &QToolButton::clicked, this, Command([this] { btnNextClick(); }));
     connect(FHeader->btnLast, &QToolButton::clicked, this, Command([this] { btnLastClick(); }));
 
-    FSeiten = new TSchuelerSeitenFrame(this, kDetailsWidth, this);
+    FSeiten = new TSchuelerSeitenFrame(this, kDetailsWidth);
     connect(FSeiten, &TSchuelerSeitenFrame::ActivePageChanged, this, &TSchuelerZeugnisdatenFrame::PageControlChange);
 
     auto* layout = new QVBoxLayout(this);

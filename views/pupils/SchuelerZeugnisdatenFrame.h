@@ -15,7 +15,7 @@ class TSchuelerZeugnisdetailsFrame;
 // " Leistungen ", and the report-card details beside the remarks on " Weitere Daten", under a header with the
 // pupil's name, buttons to go to the first, previous, next and last pupil of the document (Alt+Home,
 // Alt+Left, Alt+Right, Alt+End) and the export of the marks list. The frame stores nothing itself; its three
-// sub-frames do. Ctrl+PgDown and Ctrl+PgUp switch between its two pages.
+// sub-frames do. The view's page keys (Ctrl+Tab, Ctrl+PgDown and back) switch between its two pages.
 class TSchuelerZeugnisdatenFrame : public QWidget {
     Q_OBJECT
 

@@ -3,6 +3,7 @@
 
 #include "PupilsFixture.h"
 
+#include "grid/GridHeader.h"
 #include "grid/GridTreeView.h"
 #include "grid/NotaroGrid.h"
 #include "ui/AnsiTextEdit.h"
@@ -94,6 +95,9 @@ TEST_F(PupilsRemarks, FrameTextsAndConfirmations) {
     EXPECT_EQ(Grid().Column(0).Caption(), QStringLiteral("Position"));
     EXPECT_EQ(Grid().Column(2).Editor(), TGridEditorKind::Memo);
     EXPECT_FALSE(Grid().GroupByBoxVisible());
+    // Declared 50 wide, which would cut "Merkmal".
+    EXPECT_GT(Grid().Header()->sectionSize(1),
+              Grid().Header()->fontMetrics().horizontalAdvance(QStringLiteral("Merkmal")));
 
     ShowWithRemarks({"eins"});
     Frame->btnLoeschenClick();
@@ -441,6 +445,8 @@ TEST_F(PupilsCatalogueDialog, AnEmptyCatalogueCanOnlyBeCancelled) {
     const auto answered =
         WhenModal<TAssignZeugnisbemerkungenDlg>([&openAfterChoosing](TAssignZeugnisbemerkungenDlg& dialog) {
             EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Zeugnisbemerkung einfügen"));
+            const TGridHeader& header = *dialog.Grid()->Header();
+            EXPECT_GT(header.sectionSize(2), header.fontMetrics().horizontalAdvance(QStringLiteral("Merkmal")));
             EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("lblHinweis"))->text(),
                       QStringLiteral("Markieren Sie die gewünschte Bemerkung und bestätigen Sie mit OK."));
             QPushButton* ok = dialog.findChild<QPushButton*>(QStringLiteral("btnOK"));

@@ -135,7 +135,7 @@ TEST_F(PupilMarksZeugnisdetails, ShowsAPupilWithoutMarkingTheDocument) {
     EXPECT_EQ(CountersEnabled(), 1);
 
     Frame->SetSchueler(Ben); // no teaching days
-    EXPECT_EQ(Entries(*Box("cbxVerhalten")), (QStringList{"", "14", "15", "2", "befreit"}));
+    EXPECT_EQ(Entries(*Box("cbxVerhalten")), (QStringList{"", "2", "14", "15", "befreit"}));
     EXPECT_EQ(Box("cbxVerhalten")->currentText(), QStringLiteral("15"));
     EXPECT_EQ(Box("cbxMitarbeit")->currentText(), QString());
     EXPECT_TRUE(NurVerhaltenMitarbeit()->isChecked());
