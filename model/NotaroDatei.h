@@ -58,11 +58,20 @@ public:
     // Far more than any school's file holds; a larger file is damaged or hostile and is not read.
     static constexpr std::int64_t MaxDateigroesse = std::int64_t{1} << 30;
 
+    // Every edit of the document ends here: it is changed, and one edit further on.
+    void MarkGeaendert() {
+        Geaendert = true;
+        ++Bearbeitungen;
+    }
+
     ByteBool KeinKennwort = false;
     TKennwortHash KennwortHash{};
     std::int32_t Version = AktuelleVersion;
     std::int32_t Wert1 = -1; // carried
     bool Geaendert = false;  // not stored: changed since the last load or save
+    // Not stored: how many edits the document has seen since it was made, never reset; whoever keeps a copy of
+    // it (the crash recovery) can tell by this whether the copy is behind.
+    std::uint64_t Bearbeitungen = 0;
     TKlassenListe Klassen;
     std::string Dateiname;   // not stored: full path of the file, in the file system's encoding
     TSchuelerListe Schueler;

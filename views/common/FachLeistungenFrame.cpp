@@ -93,7 +93,7 @@ void TFachLeistungenFrame::TKursDataSource::SetValue(int record, int column, con
     } else {
         return; // not editable here
     }
-    NotaroDatei->Geaendert = true;
+    NotaroDatei->MarkGeaendert();
 }
 
 // --- Frame -----------------------------------------------------------------------------------------------

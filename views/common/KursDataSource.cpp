@@ -67,5 +67,5 @@ void TKursDataSource::SetValue(int record, int column, const TCellValue& value) 
     } else {
         return; // not editable here
     }
-    NotaroDatei->Geaendert = true;
+    NotaroDatei->MarkGeaendert();
 }

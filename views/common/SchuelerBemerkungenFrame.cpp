@@ -163,7 +163,7 @@ void TSchuelerBemerkungenFrame::btnHinzufuegenClick() {
     const int index = focused + 1;
     FSchueler->Bemerkungen.Insert(index, std::move(bemerkung));
     RefreshBemerkungen();
-    NotaroDatei->Geaendert = true;
+    NotaroDatei->MarkGeaendert();
     grdBemerkungenView->SetFocusedRecordIndex(index);
 }
 
@@ -182,7 +182,7 @@ void TSchuelerBemerkungenFrame::btnEditierenClick() {
     bemerkung.Position = position;
     bemerkung.Merkmal = std::move(merkmal);
     bemerkung.Text = std::move(text);
-    NotaroDatei->Geaendert = true;
+    NotaroDatei->MarkGeaendert();
     RefreshBemerkungen();
 }
 
@@ -196,7 +196,7 @@ void TSchuelerBemerkungenFrame::btnLoeschenClick() {
     }
     FSchueler->Bemerkungen.Delete(index);
     RefreshBemerkungen();
-    NotaroDatei->Geaendert = true;
+    NotaroDatei->MarkGeaendert();
 }
 
 void TSchuelerBemerkungenFrame::btnAllesLoeschenClick() {
@@ -209,7 +209,7 @@ void TSchuelerBemerkungenFrame::btnAllesLoeschenClick() {
     while (FSchueler->Bemerkungen.Count() > 0) {
         FSchueler->Bemerkungen.Delete(0);
         RefreshBemerkungen();
-        NotaroDatei->Geaendert = true;
+        NotaroDatei->MarkGeaendert();
     }
 }
 

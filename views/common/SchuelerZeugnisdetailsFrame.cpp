@@ -195,7 +195,7 @@ void TSchuelerZeugnisdetailsFrame::UserChanged(bool& changed) {
         return;
     }
     changed = true;
-    NotaroDatei->Geaendert = true;
+    NotaroDatei->MarkGeaendert();
 }
 
 void TSchuelerZeugnisdetailsFrame::WriteBack() {
