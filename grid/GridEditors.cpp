@@ -5,6 +5,8 @@
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QDate>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QRegularExpression>
 
 #include <limits>
@@ -75,8 +77,47 @@ QDate TGridDateValidator::Parse(const QString& text) {
     return QDate(match.captured(3).toInt(), match.captured(2).toInt(), match.captured(1).toInt());
 }
 
+namespace {
+
+// The pick list's line: after every key that types, a text that is an item by itself stays as typed rather than
+// completed to a longer item. The completer offers the first item in list order that begins with the text, which
+// need not be the typed one, and Enter would store what it offers.
+class TPickLineEdit : public QLineEdit {
+public:
+    explicit TPickLineEdit(QComboBox* pick) : QLineEdit(pick), FPick(pick) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        QLineEdit::keyPressEvent(event);
+        if (!event->text().isEmpty()) {
+            KeepTypedItem();
+        }
+    }
+    void inputMethodEvent(QInputMethodEvent* event) override {
+        QLineEdit::inputMethodEvent(event);
+        KeepTypedItem();
+    }
+
+private:
+    void KeepTypedItem() {
+        // The completion is the selected rest after the cursor.
+        if (!hasSelectedText() || selectionEnd() != text().size()) {
+            return;
+        }
+        const QString typed = text().left(selectionStart());
+        if (!typed.isEmpty() && FPick->findText(typed, Qt::MatchFixedString | Qt::MatchCaseSensitive) >= 0) {
+            setText(typed);
+        }
+    }
+
+    QComboBox* FPick;
+};
+
+} // namespace
+
 TGridPickEdit::TGridPickEdit(QWidget* parent) : QComboBox(parent) {
     setEditable(true);
+    setLineEdit(new TPickLineEdit(this));
     setInsertPolicy(QComboBox::NoInsert);
     setFrame(false);
     setMaxVisibleItems(16);

@@ -44,8 +44,10 @@ public:
 };
 
 // Pick list: any text may be typed; the items are offered sorted and the list opens only when asked for
-// (F4, Alt+Down or its button), not by itself while typing. The opened list highlights the item that matches
-// what was typed: the one with exactly that text, else the first that begins with it.
+// (F4, Alt+Down or its button), not by itself while typing. While typing, a text that is no item is completed
+// inline to the first item that begins with it; a text that is an item stays as typed. The opened list
+// highlights the item that matches what was typed: the one with exactly that text, else the first that begins
+// with it.
 class TGridPickEdit : public QComboBox {
     Q_OBJECT
 
