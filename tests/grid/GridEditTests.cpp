@@ -445,6 +445,8 @@ TEST_P(GridTypedMark, StoresTheMarkTypedAndCompletesOnlyWhatIsNoMark) {
 
 const std::vector<const char*> kPunkte = {"15", "14", "13", "12", "11", "10", "9", "8",
                                           "7",  "6",  "5",  "4",  "3",  "2",  "1", "0"};
+const std::vector<const char*> kPunkteMitNull = {"15", "14", "13", "12", "11", "10", "09", "08",
+                                                 "07", "06", "05", "04", "03", "02", "01", "00"};
 const std::vector<const char*> kNotenPlusMinus = {"1+", "1",  "1-", "2+", "2",  "2-", "3+", "3",
                                                   "3-", "4+", "4",  "4-", "5+", "5",  "5-", "6"};
 
@@ -463,6 +465,12 @@ INSTANTIATE_TEST_SUITE_P(
                       TTypedMarkCase{"GradeOnePlus", kNotenPlusMinus, "1", "1+", Qt::Key_Return, "1+"},
                       TTypedMarkCase{"GradeTwoMinus", kNotenPlusMinus, "", "2-", Qt::Key_Tab, "2-"},
                       TTypedMarkCase{"GradeSix", kNotenPlusMinus, "", "6", Qt::Key_Return, "6"},
+                      TTypedMarkCase{"OnePointWrittenWithZero", kPunkteMitNull, "", "1", Qt::Key_Return, "01"},
+                      TTypedMarkCase{"OnePointWrittenWithZeroTab", kPunkteMitNull, "14", "1", Qt::Key_Tab, "01"},
+                      TTypedMarkCase{"ZeroPointsWrittenWithZero", kPunkteMitNull, "", "0", Qt::Key_Return, "00"},
+                      TTypedMarkCase{"FivePointsInFull", kPunkteMitNull, "", "05", Qt::Key_Return, "05"},
+                      TTypedMarkCase{"TwelvePointsWithZero", kPunkteMitNull, "", "12", Qt::Key_Tab, "12"},
+                      TTypedMarkCase{"ANumberIsNotMadeADecimal", {"1,5", "2"}, "", "1", Qt::Key_Return, "1"},
                       TTypedMarkCase{"NoMarkIsCompleted", {"2", "1-"}, "", "1", Qt::Key_Return, "1-"},
                       TTypedMarkCase{"NoMarkWithoutCompletionStaysAsTyped", kPunkte, "", "16", Qt::Key_Return, "16"},
                       TTypedMarkCase{"ALongerMarkSortingFirst", {"gut\xAD", "gut"}, "", "gut", Qt::Key_Return, "gut"},
