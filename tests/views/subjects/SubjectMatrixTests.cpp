@@ -158,9 +158,9 @@ TEST_P(SubjectMatrixMarkTypes, PickListsAndTypedMarksFollowEachRowsClass) {
         TKurs* Kurs;
         const char* Typed;
         QStringList Picks;
-    } adler{Ben->Kurse.Items(0), "1", typ1}, // no mark "1" in 6b: completed to its "14"
-        berg{Dora->Kurse.Items(0), "2", typ0}, kuhn{Cem->Kurse.Items(0), "1", typ0},
-        kuhn2{Cem->Kurse.Items(2), "teilgenommen", typ0}, vogt{Anna->Kurse.Items(1), "2", typ0};
+    } adler{Ben->Kurse.Items(0), "2", typ1}, berg{Dora->Kurse.Items(0), "2", typ0},
+        kuhn{Cem->Kurse.Items(0), "1", typ0}, kuhn2{Cem->Kurse.Items(2), "teilgenommen", typ0},
+        vogt{Anna->Kurse.Items(1), "2", typ0};
     const auto rows = GetParam().GroupedByKlasse ? std::vector{berg, vogt, adler, kuhn, kuhn2}
                                                  : std::vector{adler, berg, kuhn, kuhn2, vogt};
 
@@ -188,8 +188,8 @@ TEST_P(SubjectMatrixMarkTypes, PickListsAndTypedMarksFollowEachRowsClass) {
         }
     }
     EXPECT_TRUE(Boxes.Shown().empty());
-    EXPECT_EQ(adler.Kurs->Note1, 21);
-    EXPECT_EQ(berg.Kurs->Note1, 11) << "the \"2\" of Typ 0, not the one of 6b's Typ 1";
+    EXPECT_EQ(adler.Kurs->Note1, 20) << "the \"2\" of 6b's Typ 1";
+    EXPECT_EQ(berg.Kurs->Note1, 11) << "the \"2\" of Typ 0";
     EXPECT_EQ(kuhn.Kurs->Note1, 10);
     EXPECT_EQ(kuhn2.Kurs->Note1, 30);
     EXPECT_EQ(vogt.Kurs->Note1, 11);
@@ -198,9 +198,9 @@ TEST_P(SubjectMatrixMarkTypes, PickListsAndTypedMarksFollowEachRowsClass) {
     // Each group shows its own rows' marks, and so does the list once ungrouped.
     Marks().GroupBy(klasse);
     EXPECT_EQ(Rows(Marks(), note1),
-              (QStringList{"Klasse : 5a", "2", "2", "Klasse : 6b", "14", "Klasse : 7c", "1", "teilgenommen"}));
+              (QStringList{"Klasse : 5a", "2", "2", "Klasse : 6b", "2", "Klasse : 7c", "1", "teilgenommen"}));
     Marks().Ungroup(klasse);
-    EXPECT_EQ(Rows(Marks(), note1), (QStringList{"14", "2", "1", "teilgenommen", "2"}));
+    EXPECT_EQ(Rows(Marks(), note1), (QStringList{"2", "2", "1", "teilgenommen", "2"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SubjectMatrixMarkTypes,
