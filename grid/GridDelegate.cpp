@@ -181,7 +181,7 @@ QString TGridDelegate::EditorText(const QWidget* editor) {
         return spin->Edit()->text().trimmed();
     }
     if (const auto* pick = qobject_cast<const TGridPickEdit*>(editor)) {
-        return pick->currentText();
+        return pick->EnteredText();
     }
     if (const auto* memo = qobject_cast<const TGridMemoEdit*>(editor)) {
         return memo->toPlainText();

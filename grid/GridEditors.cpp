@@ -5,8 +5,11 @@
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QDate>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <limits>
 
 TGridSpinBox::TGridSpinBox(QWidget* parent) : QSpinBox(parent) {
@@ -75,14 +78,92 @@ QDate TGridDateValidator::Parse(const QString& text) {
     return QDate(match.captured(3).toInt(), match.captured(2).toInt(), match.captured(1).toInt());
 }
 
+namespace {
+
+bool IsNumber(QStringView text) {
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+}
+
+// Whether completing `typed` by `rest` would make another number of it: "1" to "10", "14" or "1,5".
+bool ChangesTheNumber(QStringView typed, QStringView rest) {
+    if (typed.isEmpty() || !typed.back().isDigit() || rest.isEmpty()) {
+        return false;
+    }
+    return rest.front().isDigit() ||
+           ((rest.front() == u',' || rest.front() == u'.') && rest.size() > 1 && rest.at(1).isDigit());
+}
+
+// The pick list's line: after every key that types, a text that is an item by itself stays as typed rather than
+// completed to a longer item, and a number is never completed to another number. The completer offers the first
+// item in list order that begins with the text, which need not be the typed one, and Enter would store what it
+// offers: "1" would become "10" where the points are "00" to "15".
+class TPickLineEdit : public QLineEdit {
+public:
+    explicit TPickLineEdit(QComboBox* pick) : QLineEdit(pick), FPick(pick) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        QLineEdit::keyPressEvent(event);
+        if (!event->text().isEmpty()) {
+            KeepTyped();
+        }
+    }
+    void inputMethodEvent(QInputMethodEvent* event) override {
+        QLineEdit::inputMethodEvent(event);
+        KeepTyped();
+    }
+
+private:
+    void KeepTyped() {
+        // The completion is the selected rest after the cursor.
+        if (!hasSelectedText() || selectionEnd() != text().size()) {
+            return;
+        }
+        const QString typed = text().left(selectionStart());
+        if (typed.isEmpty()) {
+            return;
+        }
+        if (FPick->findText(typed, Qt::MatchFixedString | Qt::MatchCaseSensitive) >= 0 ||
+            ChangesTheNumber(typed, QStringView(text()).mid(selectionStart()))) {
+            setText(typed);
+        }
+    }
+
+    QComboBox* FPick;
+};
+
+} // namespace
+
 TGridPickEdit::TGridPickEdit(QWidget* parent) : QComboBox(parent) {
     setEditable(true);
+    setLineEdit(new TPickLineEdit(this));
     setInsertPolicy(QComboBox::NoInsert);
     setFrame(false);
     setMaxVisibleItems(16);
     // Completing inline keeps the list closed while the user types.
     completer()->setCompletionMode(QCompleter::InlineCompletion);
     completer()->setCaseSensitivity(Qt::CaseSensitive);
+}
+
+QString TGridPickEdit::EnteredText() const {
+    const QString text = currentText();
+    if (!IsNumber(text) || findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive) >= 0) {
+        return text;
+    }
+    // A number that is no item stands for the item of the same value written with leading zeros: "1" for "01".
+    const auto value = [](QStringView number) {
+        while (number.size() > 1 && number.front() == u'0') {
+            number = number.mid(1);
+        }
+        return number;
+    };
+    for (int i = 0; i < count(); ++i) {
+        const QString item = itemText(i);
+        if (IsNumber(item) && value(item) == value(text)) {
+            return item;
+        }
+    }
+    return text;
 }
 
 void TGridPickEdit::showPopup() {

@@ -44,13 +44,18 @@ public:
 };
 
 // Pick list: any text may be typed; the items are offered sorted and the list opens only when asked for
-// (F4, Alt+Down or its button), not by itself while typing. The opened list highlights the item that matches
-// what was typed: the one with exactly that text, else the first that begins with it.
+// (F4, Alt+Down or its button), not by itself while typing. While typing, a text that is no item is completed
+// inline to the first item that begins with it, unless that makes another number of it ("1" to "10"); a text
+// that is an item stays as typed. A number that is no item enters the item of the same value written with leading
+// zeros ("1" enters "01"). The opened list highlights the item that matches what was typed: the one with exactly
+// that text, else the first that begins with it.
 class TGridPickEdit : public QComboBox {
     Q_OBJECT
 
 public:
     explicit TGridPickEdit(QWidget* parent = nullptr);
+    // What leaving the cell enters: the text shown, or for a number that is no item the item of its value.
+    QString EnteredText() const;
     void showPopup() override;
 };
 

@@ -254,6 +254,14 @@ void TGridTreeView::keyPressEvent(QKeyEvent* event) {
             event->accept();
             return;
         }
+        [[fallthrough]];
+    case Qt::Key_Up:
+        if (modifiers == Qt::NoModifier && group) {
+            // Down a column through a group's row: into the next group's rows in the column the cursor came from.
+            MoveByKey(event->key(), modifiers);
+            event->accept();
+            return;
+        }
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:

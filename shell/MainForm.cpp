@@ -17,6 +17,7 @@
 #include "ui/Translation.h"
 #include "views/classes/KlassenView.h"
 #include "views/pupils/SchuelerView.h"
+#include "views/subjects/FaecherView.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -354,6 +355,10 @@ bool TMainForm::ShowKlassenView() {
     return ShowViewOnce(FKlassenView);
 }
 
+bool TMainForm::ShowFaecherView() {
+    return ShowViewOnce(FFaecherView);
+}
+
 void TMainForm::RefreshDisplay() {
     if (FWelcomeView) {
         FWelcomeView->RefreshDateiInfo();
@@ -371,6 +376,10 @@ TSchuelerView* TMainForm::SchuelerView() const {
 
 TKlassenView* TMainForm::KlassenView() const {
     return FKlassenView;
+}
+
+TFaecherView* TMainForm::FaecherView() const {
+    return FFaecherView;
 }
 
 QString TMainForm::KeptLastFile() {
@@ -671,7 +680,6 @@ void TMainForm::cmdUmgebungBeendenClick() {
     close();
 }
 
-// The classes and subjects views plug in here.
 void TMainForm::cmdAnsichtKlassenClick() {
     ShowKlassenView();
 }
@@ -680,7 +688,9 @@ void TMainForm::cmdAnsichtSchuelerClick() {
     ShowSchuelerView();
 }
 
-void TMainForm::cmdAnsichtFaecherClick() {}
+void TMainForm::cmdAnsichtFaecherClick() {
+    ShowFaecherView();
+}
 
 void TMainForm::cmdAnsichtWillkommenfensterClick() {
     ShowWelcomeView();

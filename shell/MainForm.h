@@ -19,6 +19,7 @@ class QLabel;
 class QSessionManager;
 class QToolBar;
 class TPropertySaver;
+class TFaecherView;
 class TKlassenView;
 class TSchuelerView;
 class TWelcomeView;
@@ -51,6 +52,8 @@ public:
     bool ShowSchuelerView();
     // F8: the classes view, unless it is shown already.
     bool ShowKlassenView();
+    // F10: the subjects view, unless it is shown already.
+    bool ShowFaecherView();
     // Refreshes the welcome view when it is shown and puts the document's file name into the status bar.
     void RefreshDisplay();
 
@@ -73,6 +76,8 @@ public:
     TSchuelerView* SchuelerView() const;
     // The classes view while it is shown, else none; the save command lets it store pending input.
     TKlassenView* KlassenView() const;
+    // The subjects view while it is shown, else none; the save command lets it store an open edit.
+    TFaecherView* FaecherView() const;
     QString StatusText() const;
     QString OpenDialogFolder() const { return FOpenDialogInitialDir; }
 
@@ -177,4 +182,5 @@ private:
     QPointer<TWelcomeView> FWelcomeView;
     QPointer<TSchuelerView> FSchuelerView;
     QPointer<TKlassenView> FKlassenView;
+    QPointer<TFaecherView> FFaecherView;
 };

@@ -155,6 +155,27 @@ TEST_F(GridEditTest, KeysMoveAsInASpreadsheet) {
     EXPECT_EQ(Grid.FocusedColumn(), Bemerkung);
 }
 
+TEST_F(GridEditTest, DownAColumnThroughGroupsStaysInTheColumn) {
+    Grid.GroupBy(Tutor); // [Fr. B] Mathematik, [Hr. A] Deutsch, [Hr. C] Englisch
+    Focus(1, Merkmal);
+    Type(QStringLiteral("a"));
+    Press(Qt::Key_Down); // stored, and on to the row of the next group
+    ASSERT_EQ(Grid.FocusedRecordIndex(), -1);
+    if (!Grid.View()->isExpanded(Grid.View()->currentIndex().siblingAtColumn(0))) {
+        Press(Qt::Key_Return); // opens the group
+    }
+    Press(Qt::Key_Down);
+    EXPECT_EQ(Grid.FocusedRecordIndex(), 0);
+    EXPECT_EQ(Grid.FocusedColumn(), Merkmal) << "Deutsch, in the column typed in";
+    Type(QStringLiteral("b"));
+    Press(Qt::Key_Up);
+    Press(Qt::Key_Up);
+    EXPECT_EQ(Grid.FocusedRecordIndex(), 1);
+    EXPECT_EQ(Grid.FocusedColumn(), Merkmal);
+    ASSERT_EQ(Source.Writes.size(), 2U);
+    EXPECT_EQ(Source.Writes[1].Value, TCellValue::Text("b"));
+}
+
 TEST_F(GridEditTest, EnterMovesToTheNextCellThatTakesAnEntry) {
     Grid.SetEnterMovesToNextCell(true);
     Focus(0, Note);
@@ -386,5 +407,75 @@ TEST_F(GridEditTest, F4AndAltDownDropThePickListDownAtWhatWasTyped) {
     EXPECT_FALSE(Editing());
     EXPECT_TRUE(Source.Writes.empty());
 }
+
+// Typing a mark of the catalogue in full and leaving the cell stores exactly that mark, however many longer marks
+// begin with it; only a text that is no mark by itself is completed to the first mark that begins with it.
+struct TTypedMarkCase {
+    const char* Name;
+    std::vector<const char*> Catalogue; // in the catalogue's order
+    const char* Before;                 // the cell's mark before the edit
+    const char* Typed;
+    Qt::Key Leave;
+    const char* Stored;
+    friend void PrintTo(const TTypedMarkCase& c, std::ostream* out) { *out << c.Name; }
+};
+
+class GridTypedMark : public GridEditTest, public ::testing::WithParamInterface<TTypedMarkCase> {};
+
+TEST_P(GridTypedMark, StoresTheMarkTypedAndCompletesOnlyWhatIsNoMark) {
+    const TTypedMarkCase& c = GetParam();
+    std::vector<TGridPickItem> items;
+    for (const char* text : c.Catalogue) {
+        items.push_back({text, nullptr});
+    }
+    Grid.Column(Note).SetPickItems(items);
+    for (const bool byF2 : {false, true}) {
+        Source.Writes.clear();
+        Source.Rows[1][Note] = T(c.Before);
+        Focus(1, Note);
+        if (byF2) {
+            Press(Qt::Key_F2);
+        }
+        Type(QString::fromUtf8(c.Typed));
+        Press(c.Leave);
+        ASSERT_EQ(Source.Writes.size(), 1U) << (byF2 ? "after F2" : "by typing");
+        EXPECT_EQ(Source.Writes[0].Value, T(c.Stored)) << (byF2 ? "after F2" : "by typing");
+    }
+}
+
+const std::vector<const char*> kPunkte = {"15", "14", "13", "12", "11", "10", "9", "8",
+                                          "7",  "6",  "5",  "4",  "3",  "2",  "1", "0"};
+const std::vector<const char*> kPunkteMitNull = {"15", "14", "13", "12", "11", "10", "09", "08",
+                                                 "07", "06", "05", "04", "03", "02", "01", "00"};
+const std::vector<const char*> kNotenPlusMinus = {"1+", "1",  "1-", "2+", "2",  "2-", "3+", "3",
+                                                  "3-", "4+", "4",  "4-", "5+", "5",  "5-", "6"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GridTypedMark,
+    ::testing::Values(TTypedMarkCase{"PointOneEnter", kPunkte, "", "1", Qt::Key_Return, "1"},
+                      TTypedMarkCase{"PointOneTab", kPunkte, "", "1", Qt::Key_Tab, "1"},
+                      TTypedMarkCase{"PointOneOverFourteen", kPunkte, "14", "1", Qt::Key_Return, "1"},
+                      TTypedMarkCase{"PointOneOverTen", kPunkte, "10", "1", Qt::Key_Tab, "1"},
+                      TTypedMarkCase{"PointFourteen", kPunkte, "", "14", Qt::Key_Return, "14"},
+                      TTypedMarkCase{"PointZero", kPunkte, "15", "0", Qt::Key_Return, "0"},
+                      TTypedMarkCase{"GradeOneEnter", kNotenPlusMinus, "", "1", Qt::Key_Return, "1"},
+                      TTypedMarkCase{"GradeOneTab", kNotenPlusMinus, "", "1", Qt::Key_Tab, "1"},
+                      TTypedMarkCase{"GradeOneOverOnePlus", kNotenPlusMinus, "1+", "1", Qt::Key_Return, "1"},
+                      TTypedMarkCase{"GradeOneOverOneMinus", kNotenPlusMinus, "1-", "1", Qt::Key_Tab, "1"},
+                      TTypedMarkCase{"GradeOnePlus", kNotenPlusMinus, "1", "1+", Qt::Key_Return, "1+"},
+                      TTypedMarkCase{"GradeTwoMinus", kNotenPlusMinus, "", "2-", Qt::Key_Tab, "2-"},
+                      TTypedMarkCase{"GradeSix", kNotenPlusMinus, "", "6", Qt::Key_Return, "6"},
+                      TTypedMarkCase{"OnePointWrittenWithZero", kPunkteMitNull, "", "1", Qt::Key_Return, "01"},
+                      TTypedMarkCase{"OnePointWrittenWithZeroTab", kPunkteMitNull, "14", "1", Qt::Key_Tab, "01"},
+                      TTypedMarkCase{"ZeroPointsWrittenWithZero", kPunkteMitNull, "", "0", Qt::Key_Return, "00"},
+                      TTypedMarkCase{"FivePointsInFull", kPunkteMitNull, "", "05", Qt::Key_Return, "05"},
+                      TTypedMarkCase{"TwelvePointsWithZero", kPunkteMitNull, "", "12", Qt::Key_Tab, "12"},
+                      TTypedMarkCase{"ANumberIsNotMadeADecimal", {"1,5", "2"}, "", "1", Qt::Key_Return, "1"},
+                      TTypedMarkCase{"NoMarkIsCompleted", {"2", "1-"}, "", "1", Qt::Key_Return, "1-"},
+                      TTypedMarkCase{"NoMarkWithoutCompletionStaysAsTyped", kPunkte, "", "16", Qt::Key_Return, "16"},
+                      TTypedMarkCase{"ALongerMarkSortingFirst", {"gut\xAD", "gut"}, "", "gut", Qt::Key_Return, "gut"},
+                      TTypedMarkCase{
+                          "CaseCounts", {"befreit", "Befreit"}, "Befreit", "befreit", Qt::Key_Tab, "befreit"}),
+    [](const auto& param) { return std::string(param.param.Name); });
 
 } // namespace

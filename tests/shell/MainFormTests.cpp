@@ -8,6 +8,7 @@
 #include "shell/WelcomeView.h"
 #include "ui/BusyCursor.h"
 #include "ui/View.h"
+#include "views/subjects/FaecherView.h"
 
 #include <QAction>
 #include <QDir>
@@ -261,9 +262,11 @@ TEST_F(MainForm, ViewSwitching) {
     EXPECT_NE(form.WelcomeView(), nullptr);
     EXPECT_EQ(StatusLabel(form), Q(fileName));
 
-    // The subjects command does nothing until its view exists; the pupils and classes views have their own tests.
+    // The subjects command replaces it by the subjects view; the views have their own tests.
     form.findChild<QAction*>(QStringLiteral("cmdAnsichtFaecher"))->trigger();
-    EXPECT_EQ(form.CurrentView(), form.WelcomeView());
+    ASSERT_NE(form.FaecherView(), nullptr);
+    EXPECT_EQ(form.CurrentView(), static_cast<TView*>(form.FaecherView()));
+    EXPECT_EQ(form.WelcomeView(), nullptr);
 }
 
 // Throws from its event handler, as a faulty paint or key handler would.

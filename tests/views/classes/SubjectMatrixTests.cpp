@@ -7,8 +7,8 @@
 #include "grid/Export2Modul.h"
 #include "grid/GridTreeView.h"
 #include "ui/FileDialog.h"
-#include "views/classes/FaecherListe.h"
 #include "views/common/FachLeistungenFrame.h"
+#include "views/common/FaecherListe.h"
 #include "views/common/HeaderStrip.h"
 
 #include <QFile>

@@ -5,12 +5,12 @@
 #include "grid/GridProxyModel.h"
 #include "grid/GridTreeView.h"
 #include "grid/NotaroGrid.h"
-#include "views/classes/FaecherListe.h"
 #include "views/classes/KlassenAuswahlFrame.h"
 #include "views/classes/KlassenDataSource.h"
 #include "views/classes/KlassenFaecherMatrixFrame.h"
 #include "views/classes/KlassenSchuelerMatrixFrame.h"
 #include "views/classes/KlassenView.h"
+#include "views/common/FaecherListe.h"
 #include "views/common/HeaderStrip.h"
 
 #include <QLabel>

@@ -1,9 +1,9 @@
-// The subject list of the class–subject matrix: sorted in German collation, one entry per name whatever its
+// The subject list of the subject matrices: sorted in German collation, one entry per name whatever its
 // case, the first spelling and ID kept.
 
-#include "ClassesFixture.h"
+#include "PupilsFixture.h"
 
-#include "views/classes/FaecherListe.h"
+#include "views/common/FaecherListe.h"
 
 namespace {
 

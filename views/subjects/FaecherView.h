@@ -1,0 +1,38 @@
+#pragma once
+
+#include "ui/View.h"
+
+class QTabWidget;
+class TFaecherFaecherMatrixFrame;
+
+// The subjects view (F10): one page " Fächer-Matrix " with every subject of the document; the focused subject's
+// marks are entered for all pupils who take it, whatever their class. The subject list is built when the view is
+// created, so coming back to the view builds it anew.
+class TFaecherView : public TView {
+    Q_OBJECT
+
+public:
+    explicit TFaecherView(QWidget* workspace);
+    ~TFaecherView() override;
+
+    // Stores an open cell edit before the file is written.
+    void WriteBackPending() override;
+
+    QTabWidget* PageControl() const { return FPageControl; }
+    QWidget* FaecherMatrix() const { return tshFaecherMatrix; }
+    TFaecherFaecherMatrixFrame* FaecherMatrixFrame() const { return frmFaecherMatrix; }
+
+    // The header's navigation, as the page forwards it to the matrix.
+    void frmFaecherMatrixbtnFirstClick();
+    void frmFaecherMatrixbtnPriorClick();
+    void frmFaecherMatrixbtnNextClick();
+    void frmFaecherMatrixbtnLastClick();
+
+private:
+    void FormCreate();
+    void FormDestroy();
+
+    QTabWidget* FPageControl;
+    QWidget* tshFaecherMatrix;
+    TFaecherFaecherMatrixFrame* frmFaecherMatrix;
+};
