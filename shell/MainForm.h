@@ -19,9 +19,11 @@ class QLabel;
 class QSessionManager;
 class QToolBar;
 class TPropertySaver;
+class TFehlendeNotenView;
 class TKlassenView;
 class TSchuelerView;
 class TWelcomeView;
+struct TOffeneNote;
 
 // The program's only top-level window: menu bar, toolbar, a status bar with the open file's full path and a
 // workspace that shows exactly one view. It owns the document (NotaroDatei) from its creation to its
@@ -51,6 +53,13 @@ public:
     bool ShowSchuelerView();
     // F8: the classes view, unless it is shown already.
     bool ShowKlassenView();
+    // F6: the list of missing marks, unless it is shown already.
+    bool ShowFehlendeNotenView();
+    // Goes to a missing mark so that the teacher can type it: in the classes view, the subject's marks for the
+    // pupil's class on " Fächer-Matrix "; where the mark cannot be shown there (a pupil without a class of the
+    // document, a course not listed under its subject's ID), the pupil's report card in the pupils view. Nothing
+    // happens for a pupil or course that is no longer in the document.
+    void ShowNote(const TOffeneNote& note);
     // Refreshes the welcome view when it is shown and puts the document's file name into the status bar.
     void RefreshDisplay();
 
@@ -73,6 +82,7 @@ public:
     TSchuelerView* SchuelerView() const;
     // The classes view while it is shown, else none; the save command lets it store pending input.
     TKlassenView* KlassenView() const;
+    TFehlendeNotenView* FehlendeNotenView() const;
     QString StatusText() const;
     QString OpenDialogFolder() const { return FOpenDialogInitialDir; }
 
@@ -91,6 +101,7 @@ public:
     void cmdAnsichtSchuelerClick();
     void cmdAnsichtFaecherClick();
     void cmdAnsichtWillkommenfensterClick();
+    void cmdAnsichtFehlendeNotenClick();
     void cmdHelpThemesClick();
     void cmdHilfeUpdateClick();
     void cmdHelpAboutClick();
@@ -149,6 +160,7 @@ private:
     QAction* cmdAnsichtSchueler = nullptr;
     QAction* cmdAnsichtFaecher = nullptr;
     QAction* cmdAnsichtWillkommen = nullptr;
+    QAction* cmdAnsichtFehlendeNoten = nullptr;
     QAction* cmdHelpThemes = nullptr;
     QAction* cmdHilfeUpdate = nullptr;
     QAction* cmdHelpAbout = nullptr;
@@ -177,4 +189,5 @@ private:
     QPointer<TWelcomeView> FWelcomeView;
     QPointer<TSchuelerView> FSchuelerView;
     QPointer<TKlassenView> FKlassenView;
+    QPointer<TFehlendeNotenView> FFehlendeNotenView;
 };

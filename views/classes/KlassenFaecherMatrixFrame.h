@@ -12,7 +12,9 @@ class TFachDataSource;
 class TFaecherListe;
 class TFachLeistungenFrame;
 class TKlasse;
+class TKurs;
 class TNotaroGrid;
+class TSchueler;
 
 // The page " Fächer-Matrix " of the classes view: on the left the subjects taught in one class (each course
 // name once, sorted), on the right every pupil of the class who takes the focused subject with the marks to
@@ -35,6 +37,10 @@ public:
     void SetKlasse(TKlasse* klasse);
     // Stores an edit still open in the marks grid.
     void CommitEdit();
+    // Focuses the subject of `kurs` (by its ID) in the list and, in its marks, the row of `schueler` and `kurs`
+    // in the column of mark `note` (0..6, Note1..Endnote2), with the keyboard in the marks. False when the class
+    // shown has no subject of that ID or the row is not among its marks.
+    bool ShowLeistung(const TSchueler* schueler, const TKurs* kurs, int note);
 
     TKlasse* Klasse() const { return FKlasse; }
     const TFaecherListe& FaecherListe() const { return *FFaecherListe; }
