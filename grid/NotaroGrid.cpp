@@ -913,9 +913,7 @@ bool TNotaroGrid::TypeAhead(const QString& typed) {
             key = TypeAheadKey(shown);
         }
         if (key.startsWith(wanted)) {
-            if (record != FocusedRecordIndex()) {
-                SetFocusedRecordIndex(record);
-            }
+            SetFocusedRecordIndex(record); // also when focused already: its group opens and it scrolls into sight
             return true;
         }
     }

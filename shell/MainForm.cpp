@@ -433,6 +433,7 @@ void TMainForm::SetUpdateCheck(std::function<void()> check) {
 }
 
 void TMainForm::OpenFile(const QString& fileName) {
+    TFehlendeNotenView::VergissLetzteWahl(); // its place in the list of another file means nothing
     // A read begun at start is complete before anything looks at the document.
     const std::optional<TDocumentPreload::TResult> preload = TDocumentPreload::Finish();
     const bool preloaded = preload && preload->FileName == EncodedFileName(fileName);

@@ -64,8 +64,6 @@ TFehlendeNotenView::TFehlendeNotenView(QWidget* workspace) : TView(workspace) {
     grdFehlendeNoten->AddColumn(
         {.ObjectName = QStringLiteral("grdFehlendeNotenNote"), .Caption = N_("Note"), .Width = 140});
     grdFehlendeNoten->SetGroupByBoxVisible(true);
-    grdFehlendeNoten->SetDesignedSortOrder(
-        {{TSpalte::spNachname, TGridSortOrder::Ascending}, {TSpalte::spVorname, TGridSortOrder::Ascending}});
     grdFehlendeNoten->View()->installEventFilter(this);
     connect(grdFehlendeNoten, &TNotaroGrid::DoubleClicked, this, [this](int record) {
         if (record >= 0) {
@@ -92,6 +90,9 @@ TFehlendeNotenView::TFehlendeNotenView(QWidget* workspace) : TView(workspace) {
 
     FLayoutSaver = std::make_unique<TGridLayoutSaver>(*grdFehlendeNoten, QStringLiteral("FehlendeNoten"));
     FLayoutSaver->Load();
+    // Within its class, pupil by pupil, until the teacher's own sort says otherwise.
+    grdFehlendeNoten->SetDesignedSortOrder(
+        {{TSpalte::spNachname, TGridSortOrder::Ascending}, {TSpalte::spVorname, TGridSortOrder::Ascending}});
 
     FormCreate();
 }
@@ -161,6 +162,10 @@ void TFehlendeNotenView::NoteWaehlen() {
     }
     gLetzterRang = grdFehlendeNoten->ViewModel()->RankOfRecord(record);
     Q_EMIT NoteGewaehlt(FNoten[static_cast<std::size_t>(record)].Note);
+}
+
+void TFehlendeNotenView::VergissLetzteWahl() {
+    gLetzterRang = -1;
 }
 
 void TFehlendeNotenView::btnFirstClick() {

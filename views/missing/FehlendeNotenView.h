@@ -37,6 +37,9 @@ public:
 
     // The mark of the focused row is chosen, as Enter does; nothing when no mark's row is focused.
     void NoteWaehlen();
+    // The list opens where the teacher last chose a mark (after the mark was entered, at the one after it) until
+    // this is called; then at its first mark. For another document.
+    static void VergissLetzteWahl();
 
     void btnFirstClick();
     void btnPriorClick();
