@@ -304,8 +304,9 @@ void TGridTreeView::keyPressEvent(QKeyEvent* event) {
     QTreeView::keyPressEvent(event);
 }
 
-void TGridTreeView::keyboardSearch(const QString& /*search*/) {
-    // Typing edits; it never searches, which would read every row of a big list.
+void TGridTreeView::keyboardSearch(const QString& search) {
+    // Only reached when typing opened no editor; the grid decides whether it finds (a list to pick from) or not.
+    FGrid.TypeAhead(search);
 }
 
 void TGridTreeView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {

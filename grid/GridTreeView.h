@@ -7,8 +7,9 @@ class TNotaroGrid;
 // The rows of a grid: a tree view whose top level holds the data rows, or the outermost group rows when
 // columns are grouped. It moves the cell cursor as a spreadsheet does (arrows, Tab, Home/End, Enter to the
 // next cell where the grid asks for it), keeps the cursor in focusable columns, starts an edit when the user
-// types or presses F2, clears a cell on Delete or Backspace, opens a pick list on F4 or Alt+Down, draws group
-// rows across the whole width and a grid without rows as a blank.
+// types or presses F2 (in a grid without editable columns typing finds a row instead, TNotaroGrid::TypeAhead), clears a
+// cell on Delete or Backspace, opens a pick list on F4 or Alt+Down, draws group rows across the whole width and a grid
+// without rows as a blank.
 class TGridTreeView : public QTreeView {
     Q_OBJECT
 

@@ -7,6 +7,7 @@
 #include "GridTreeView.h"
 #include "GroupByBox.h"
 
+#include "ui/Clock.h"
 #include "ui/StorageModule.h"
 #include "ui/Translation.h"
 
@@ -839,6 +840,84 @@ TNotaroGrid::TColumnDrag TNotaroGrid::ParseColumnDrag(const QMimeData* mime) con
         return {};
     }
     return {column, parts[2] == "1"};
+}
+
+// --- Finding by typing ----------------------------------------------------------------------------------
+
+bool TNotaroGrid::TypeAheadEnabled() const {
+    return std::none_of(FColumns.begin(), FColumns.end(), [](const auto& column) { return column->Editable(); });
+}
+
+int TNotaroGrid::TypeAheadColumn() const {
+    for (const int column : SortedColumns()) {
+        if (Column(column).Shown()) {
+            return column;
+        }
+    }
+    const QList<int> shown = FView->ShownColumns();
+    return shown.isEmpty() ? -1 : shown.front();
+}
+
+QString TNotaroGrid::TypeAheadKey(const QString& text) {
+    QString key;
+    key.reserve(text.size());
+    bool ascii = true;
+    for (const QChar c : text) {
+        ascii = ascii && c.unicode() < 0x80;
+    }
+    if (ascii) {
+        for (const QChar c : text) {
+            key += c.toLower();
+        }
+        return key;
+    }
+    // Decomposed, an umlaut or accented letter is its base letter followed by a mark, which is dropped.
+    for (const QChar c : text.normalized(QString::NormalizationForm_D)) {
+        if (c.category() == QChar::Mark_NonSpacing) {
+            continue;
+        }
+        if (c == u'\u00DF' || c == u'\u1E9E') { // ß, capital ß
+            key += QStringLiteral("ss");
+            continue;
+        }
+        key += c.toCaseFolded();
+    }
+    return key;
+}
+
+bool TNotaroGrid::TypeAhead(const QString& typed) {
+    if (typed.isEmpty() || !TypeAheadEnabled() ||
+        std::any_of(typed.begin(), typed.end(), [](QChar c) { return !c.isPrint(); })) {
+        return false;
+    }
+    const qint64 now = TClock::Now().toMSecsSinceEpoch();
+    if (FTypeAheadText.isEmpty() || now - FTypeAheadTime >= TypeAheadPause || now < FTypeAheadTime) {
+        FTypeAheadText.clear();
+    }
+    FTypeAheadText += typed;
+    FTypeAheadTime = now;
+    const int column = TypeAheadColumn();
+    if (column < 0) {
+        return false;
+    }
+    const QString wanted = TypeAheadKey(FTypeAheadText);
+    const TGridColumn& target = Column(column);
+    const int count = RecordCount();
+    for (int rank = 0; rank < count; ++rank) {
+        const int record = FProxyModel->RecordAtRank(rank);
+        const QString shown = TDataSourceModel::DisplayText(target, FSourceModel->Value(record, column));
+        // Most texts are decided by their first letters: only those are compared, unless dropping marks made them
+        // shorter than the letters typed.
+        QString key = TypeAheadKey(shown.left(wanted.size()));
+        if (key.size() < wanted.size() && shown.size() > wanted.size()) {
+            key = TypeAheadKey(shown);
+        }
+        if (key.startsWith(wanted)) {
+            SetFocusedRecordIndex(record); // also when focused already: its group opens and it scrolls into sight
+            return true;
+        }
+    }
+    return false;
 }
 
 // --- Layout ----------------------------------------------------------------------------------------------

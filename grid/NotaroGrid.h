@@ -122,6 +122,26 @@ public:
     void SetEnterMovesToNextCell(bool on) { FEnterMovesToNextCell = on; }
     bool EnterMovesToNextCell() const { return FEnterMovesToNextCell; }
 
+    // --- Finding by typing -----------------------------------------------------------------------------------
+    // In a grid without an editable column (a list to pick from), typing the first letters of what the sorted
+    // column shows, or the first column on screen when nothing is sorted, focuses the first record in on-screen
+    // order whose text begins with them, as in a file manager. Letters are compared by TypeAheadKey. What is
+    // typed within a second of the last key adds to the letters; after a second of quiet they start anew. In a
+    // grid with an editable column typing edits the cell instead.
+    bool TypeAheadEnabled() const;
+    // Takes typed text: adds it to the letters (or starts them anew) and focuses the first match. False when
+    // nothing was looked for or nothing matched; the focus then stays where it was.
+    bool TypeAhead(const QString& typed);
+    // The letters typed so far, as typed.
+    const QString& TypeAheadText() const { return FTypeAheadText; }
+    // The column that typing looks in, -1 when none is shown.
+    int TypeAheadColumn() const;
+    // How typed letters and cell texts are compared: German without regard to case, umlauts and accented
+    // letters as their base letters (ä as a, é as e), ß as ss.
+    static QString TypeAheadKey(const QString& text);
+    // How long a pause starts the letters anew, in milliseconds.
+    static constexpr int TypeAheadPause = 1000;
+
     // --- Layout --------------------------------------------------------------------------------------------
     // Keeps and restores widths, on-screen order, sort order and index, group index and (for columns the user
     // may hide) visibility, as values "<column object name>.<property>" in `section`. Only this grid's own
@@ -228,4 +248,6 @@ private:
     int FFocusSignalBlocked = 0;
     bool FKeptSortRestored = false; // a kept layout held a sort order
     QSet<QString> FExpandedGroups;
+    QString FTypeAheadText;
+    qint64 FTypeAheadTime = 0; // when the last letter was typed, in milliseconds of the program's clock
 };

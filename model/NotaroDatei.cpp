@@ -1,4 +1,5 @@
 #include "NotaroDatei.h"
+#include "OffeneNoten.h"
 
 #include "core/TolvaneText.h"
 #include "persistence/Errors.h"
@@ -185,23 +186,8 @@ void TNotaroDatei::SaveToFile() {
 }
 
 int TNotaroDatei::CountOffeneNoten() const {
-    // Runs over every course of every pupil each time the welcome view is refreshed: keep the loop flat.
-    const bool v1 = VisibleCols.Note1.Visible;
-    const bool v2 = VisibleCols.Note2.Visible;
-    const bool v3 = VisibleCols.Note3.Visible;
-    const bool v4 = VisibleCols.Note4.Visible;
-    const bool v5 = VisibleCols.Note5.Visible;
-    const bool e1 = VisibleCols.Endnote1.Visible;
-    const bool e2 = VisibleCols.Endnote2.Visible;
     int count = 0;
-    for (const TSchueler* schueler : Schueler) {
-        for (const TKurs* kurs : schueler->Kurse) {
-            count += static_cast<int>(v1 && kurs->Note1 == 0) + static_cast<int>(v2 && kurs->Note2 == 0) +
-                     static_cast<int>(v3 && kurs->Note3 == 0) + static_cast<int>(v4 && kurs->Note4 == 0) +
-                     static_cast<int>(v5 && kurs->Note5 == 0) + static_cast<int>(e1 && kurs->Endnote1 == 0) +
-                     static_cast<int>(e2 && kurs->Endnote2 == 0);
-        }
-    }
+    ForEachOffeneNote(*this, [&count](const TSchueler&, const TKurs&, int) { ++count; });
     return count;
 }
 

@@ -113,7 +113,7 @@ public:
     void SaveToFile();
 
     // Marks still to be entered: mark references that are exactly 0 in the visible mark columns, counted over
-    // every course of every pupil.
+    // every course of every pupil by the rule the list of missing marks follows too (ForEachOffeneNote).
     int CountOffeneNoten() const;
     // All courses of all pupils.
     int CountKurse() const;

@@ -8,6 +8,7 @@
 #include "WelcomeView.h"
 
 #include "model/NotaroDatei.h"
+#include "model/OffeneNoten.h"
 #include "ui/AnsiText.h"
 #include "ui/BusyCursor.h"
 #include "ui/Command.h"
@@ -16,6 +17,7 @@
 #include "ui/StorageModule.h"
 #include "ui/Translation.h"
 #include "views/classes/KlassenView.h"
+#include "views/missing/FehlendeNotenView.h"
 #include "views/pupils/SchuelerView.h"
 #include "views/subjects/FaecherView.h"
 
@@ -33,6 +35,7 @@
 #include <QScreen>
 #include <QSessionManager>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -186,6 +189,9 @@ void TMainForm::BuildCommands() {
     cmdAnsichtWillkommen = AddCommand(QStringLiteral("cmdAnsichtWillkommen"), N_("&Willkommen"), N_("Willkommen"), {},
                                       &TMainForm::cmdAnsichtWillkommenfensterClick);
     cmdAnsichtWillkommen->setShortcut(Qt::Key_F5);
+    cmdAnsichtFehlendeNoten = AddCommand(QStringLiteral("cmdAnsichtFehlendeNoten"), N_("Fehlende &Noten"),
+                                         N_("Fehlende Noten"), {}, &TMainForm::cmdAnsichtFehlendeNotenClick);
+    cmdAnsichtFehlendeNoten->setShortcut(Qt::Key_F6);
     cmdHelpThemes = AddCommand(QStringLiteral("cmdHelpThemes"), N_("&Handbuch"), N_("Handbuch"),
                                QStringLiteral("handbuch"), &TMainForm::cmdHelpThemesClick);
     cmdHilfeUpdate = AddCommand(QStringLiteral("cmdHilfeUpdate"), N_("Auf Update prüfen..."), N_("Auf Update prüfen"),
@@ -207,7 +213,7 @@ void TMainForm::BuildMenusAndToolBar() {
     ansicht->setObjectName(QStringLiteral("mnuAnsicht"));
     ansicht->addActions({cmdAnsichtKlassen, cmdAnsichtSchueler, cmdAnsichtFaecher});
     ansicht->addSeparator();
-    ansicht->addAction(cmdAnsichtWillkommen);
+    ansicht->addActions({cmdAnsichtWillkommen, cmdAnsichtFehlendeNoten});
     QMenu* hilfe = bar->addMenu(N_("&Hilfe"));
     hilfe->setObjectName(QStringLiteral("mnuHilfe"));
     hilfe->addAction(cmdHelpThemes);
@@ -344,7 +350,14 @@ bool TMainForm::CloseView(bool ask) {
 }
 
 bool TMainForm::ShowWelcomeView() {
-    return ShowViewOnce(FWelcomeView);
+    const bool built = !FWelcomeView;
+    const bool shown = ShowViewOnce(FWelcomeView);
+    if (built && FWelcomeView) {
+        // Not while the link is being followed: showing the list replaces the welcome view.
+        connect(FWelcomeView, &TWelcomeView::FehlendeNotenAnzeigen, this,
+                [this] { QTimer::singleShot(0, this, Command([this] { ShowFehlendeNotenView(); })); });
+    }
+    return shown;
 }
 
 bool TMainForm::ShowSchuelerView() {
@@ -357,6 +370,34 @@ bool TMainForm::ShowKlassenView() {
 
 bool TMainForm::ShowFaecherView() {
     return ShowViewOnce(FFaecherView);
+}
+
+bool TMainForm::ShowFehlendeNotenView() {
+    const bool built = !FFehlendeNotenView;
+    const bool shown = ShowViewOnce(FFehlendeNotenView);
+    if (built && FFehlendeNotenView) {
+        // Not while the list is telling of the choice: going to the mark replaces the list's view.
+        connect(FFehlendeNotenView, &TFehlendeNotenView::NoteGewaehlt, this, [this](const TOffeneNote& note) {
+            QTimer::singleShot(0, this, Command([this, note] { ShowNote(note); }));
+        });
+    }
+    return shown;
+}
+
+void TMainForm::ShowNote(const TOffeneNote& note) {
+    const bool vorhanden =
+        NotaroDatei->Schueler.IndexOf(note.Schueler) >= 0 && note.Schueler->Kurse.IndexOf(note.Kurs) >= 0;
+    if (!vorhanden) {
+        return;
+    }
+    if (TKlasse* klasse = NotaroDatei->Klassen.FindByID(note.Schueler->KlasseID)) {
+        if (ShowKlassenView() && FKlassenView->ShowFach(klasse, note.Schueler, note.Kurs, note.Spalte)) {
+            return;
+        }
+    }
+    if (ShowSchuelerView()) {
+        FSchuelerView->ShowNote(note.Schueler, note.Kurs, note.Spalte);
+    }
 }
 
 void TMainForm::RefreshDisplay() {
@@ -382,6 +423,10 @@ TFaecherView* TMainForm::FaecherView() const {
     return FFaecherView;
 }
 
+TFehlendeNotenView* TMainForm::FehlendeNotenView() const {
+    return FFehlendeNotenView;
+}
+
 QString TMainForm::KeptLastFile() {
     TStorageModule* storage = TStorageModule::Instance();
     return storage != nullptr ? storage->ReadValue(kSection, kLastFile).toString() : QString();
@@ -397,6 +442,7 @@ void TMainForm::SetUpdateCheck(std::function<void()> check) {
 }
 
 void TMainForm::OpenFile(const QString& fileName) {
+    TFehlendeNotenView::VergissLetzteWahl(); // its place in the list of another file means nothing
     // A read begun at start is complete before anything looks at the document.
     const std::optional<TDocumentPreload::TResult> preload = TDocumentPreload::Finish();
     const bool preloaded = preload && preload->FileName == EncodedFileName(fileName);
@@ -694,6 +740,10 @@ void TMainForm::cmdAnsichtFaecherClick() {
 
 void TMainForm::cmdAnsichtWillkommenfensterClick() {
     ShowWelcomeView();
+}
+
+void TMainForm::cmdAnsichtFehlendeNotenClick() {
+    ShowFehlendeNotenView();
 }
 
 void TMainForm::cmdHelpThemesClick() {

@@ -20,9 +20,11 @@ class QSessionManager;
 class QToolBar;
 class TPropertySaver;
 class TFaecherView;
+class TFehlendeNotenView;
 class TKlassenView;
 class TSchuelerView;
 class TWelcomeView;
+struct TOffeneNote;
 
 // The program's only top-level window: menu bar, toolbar, a status bar with the open file's full path and a
 // workspace that shows exactly one view. It owns the document (NotaroDatei) from its creation to its
@@ -54,6 +56,13 @@ public:
     bool ShowKlassenView();
     // F10: the subjects view, unless it is shown already.
     bool ShowFaecherView();
+    // F6: the list of missing marks, unless it is shown already.
+    bool ShowFehlendeNotenView();
+    // Goes to a missing mark so that the teacher can type it: in the classes view, the subject's marks for the
+    // pupil's class on " Fächer-Matrix "; where the mark cannot be shown there (a pupil without a class of the
+    // document, a course not listed under its subject's ID), the pupil's report card in the pupils view. Nothing
+    // happens for a pupil or course that is no longer in the document.
+    void ShowNote(const TOffeneNote& note);
     // Refreshes the welcome view when it is shown and puts the document's file name into the status bar.
     void RefreshDisplay();
 
@@ -78,6 +87,7 @@ public:
     TKlassenView* KlassenView() const;
     // The subjects view while it is shown, else none; the save command lets it store an open edit.
     TFaecherView* FaecherView() const;
+    TFehlendeNotenView* FehlendeNotenView() const;
     QString StatusText() const;
     QString OpenDialogFolder() const { return FOpenDialogInitialDir; }
 
@@ -96,6 +106,7 @@ public:
     void cmdAnsichtSchuelerClick();
     void cmdAnsichtFaecherClick();
     void cmdAnsichtWillkommenfensterClick();
+    void cmdAnsichtFehlendeNotenClick();
     void cmdHelpThemesClick();
     void cmdHilfeUpdateClick();
     void cmdHelpAboutClick();
@@ -154,6 +165,7 @@ private:
     QAction* cmdAnsichtSchueler = nullptr;
     QAction* cmdAnsichtFaecher = nullptr;
     QAction* cmdAnsichtWillkommen = nullptr;
+    QAction* cmdAnsichtFehlendeNoten = nullptr;
     QAction* cmdHelpThemes = nullptr;
     QAction* cmdHilfeUpdate = nullptr;
     QAction* cmdHelpAbout = nullptr;
@@ -183,4 +195,5 @@ private:
     QPointer<TSchuelerView> FSchuelerView;
     QPointer<TKlassenView> FKlassenView;
     QPointer<TFaecherView> FFaecherView;
+    QPointer<TFehlendeNotenView> FFehlendeNotenView;
 };

@@ -126,6 +126,13 @@ TWelcomeView::TWelcomeView(QWidget* workspace) : TView(workspace) {
     lblTag = MakeLabel(QStringLiteral("lblTag"), N_("\"Heute ist \"dddd\", der \"d\". \"mmmm yyyy"), true, panel);
     lblAusgabe = MakeLabel(QStringLiteral("lblAusgabe"), N_("Sie arbeiten mit Notaro in der Version %s"), false, panel);
     lblDatei = MakeLabel(QStringLiteral("lblDatei"), N_("Aktuelle Datei"), true, panel);
+    lblFehlendeNoten = new QLabel(panel);
+    lblFehlendeNoten->setObjectName(QStringLiteral("lblFehlendeNoten"));
+    lblFehlendeNoten->setTextFormat(Qt::RichText);
+    lblFehlendeNoten->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    lblFehlendeNoten->setFocusPolicy(Qt::StrongFocus);
+    lblFehlendeNoten->hide();
+    connect(lblFehlendeNoten, &QLabel::linkActivated, this, &TWelcomeView::FehlendeNotenAnzeigen);
     lblDateiname = MakeLabel(QStringLiteral("lblDateiname"), N_("Dateiname: %s"), false, panel);
     lblOrt = MakeLabel(QStringLiteral("lblOrt"), N_("Ort: %s"), false, panel);
     lblErstellt = MakeLabel(QStringLiteral("lblErstellt"), N_("Erstellt am: %s"), false, panel);
@@ -156,8 +163,8 @@ TWelcomeView::TWelcomeView(QWidget* workspace) : TView(workspace) {
     grid->addWidget(MakeLine(panel), row++, 0, 1, 2);
     grid->setRowMinimumHeight(row++, 8);
     grid->addWidget(MakePicture(QStringLiteral("datei"), panel), row, 0, 2, 1, Qt::AlignTop);
-    for (QLabel* label : {lblDatei, lblDateiname, lblOrt, lblErstellt, lblGeaendert, lblSignatur, lblZeitraum,
-                          lblMandant, lblSchueler}) {
+    for (QLabel* label : {lblDatei, lblFehlendeNoten, lblDateiname, lblOrt, lblErstellt, lblGeaendert, lblSignatur,
+                          lblZeitraum, lblMandant, lblSchueler}) {
         grid->addWidget(label, row++, 1);
     }
     grid->setRowMinimumHeight(row++, 8);
@@ -194,6 +201,7 @@ void TWelcomeView::RefreshDateiInfo() {
                                                            lblZeitraum, lblMandant, lblSchueler, mmoBemerkung}) {
         widget->setVisible(hasFile);
     }
+    lblFehlendeNoten->hide();
     if (!hasFile) {
         lblDatei->setText(Translate("Aktuelle Datei"));
         return;
@@ -216,4 +224,7 @@ void TWelcomeView::RefreshDateiInfo() {
     lblDatei->setText(Translate("Aktuelle Datei") + kSeparator +
                       (offen == 0 ? Translate("Alle Noten eingegeben")
                                   : QString::number(offen) + u' ' + Translate("Noten noch einzugeben")));
+    lblFehlendeNoten->setText(QStringLiteral("<a href=\"fehlende-noten\">") +
+                              Translate("Fehlende Noten anzeigen (F6)").toHtmlEscaped() + QStringLiteral("</a>"));
+    lblFehlendeNoten->setVisible(offen > 0);
 }

@@ -19,6 +19,11 @@ public:
     // Rebuilds every text that depends on the document.
     void RefreshDateiInfo();
 
+Q_SIGNALS:
+    // The teacher followed the link to the list of missing marks, shown under the file line while marks are
+    // missing. Handlers that replace this view must do so only after the signal has returned.
+    void FehlendeNotenAnzeigen();
+
 private:
     void FormCreate();
 
@@ -27,6 +32,7 @@ private:
     QLabel* lblTag;
     QLabel* lblAusgabe;
     QLabel* lblDatei;
+    QLabel* lblFehlendeNoten;
     QLabel* lblDateiname;
     QLabel* lblOrt;
     QLabel* lblErstellt;

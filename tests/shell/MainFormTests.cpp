@@ -128,7 +128,9 @@ TEST_F(MainForm, MenusToolbarAndKeys) {
     };
     const Entry menus[] = {
         {"&Datei", {"cmdDateiOeffnen", "cmdDateiSpeichern", "cmdDateiSpeichernUnter", "-", "cmdUmgebungBeenden"}},
-        {"&Ansicht", {"cmdAnsichtKlassen", "cmdAnsichtSchueler", "cmdAnsichtFaecher", "-", "cmdAnsichtWillkommen"}},
+        {"&Ansicht",
+         {"cmdAnsichtKlassen", "cmdAnsichtSchueler", "cmdAnsichtFaecher", "-", "cmdAnsichtWillkommen",
+          "cmdAnsichtFehlendeNoten"}},
         {"&Hilfe", {"cmdHelpThemes", "-", "cmdHilfeUpdate", "cmdHelpAbout"}},
     };
     const QList<QAction*> bar = form.menuBar()->actions();
@@ -157,6 +159,7 @@ TEST_F(MainForm, MenusToolbarAndKeys) {
         {"cmdAnsichtSchueler", "&Schüler anzeigen", "Schüler anzeigen", QKeySequence(Qt::Key_F9)},
         {"cmdAnsichtFaecher", "&Fächer anzeigen", "Fächer anzeigen", QKeySequence(Qt::Key_F10)},
         {"cmdAnsichtWillkommen", "&Willkommen", "Willkommen", QKeySequence(Qt::Key_F5)},
+        {"cmdAnsichtFehlendeNoten", "Fehlende &Noten", "Fehlende Noten", QKeySequence(Qt::Key_F6)},
         {"cmdHelpThemes", "&Handbuch", "Handbuch", {}},
         {"cmdHilfeUpdate", "Auf Update prüfen...", "Auf Update prüfen", {}},
         {"cmdHelpAbout", "&Info...", "Info", {}},

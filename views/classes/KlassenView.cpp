@@ -102,6 +102,22 @@ void TKlassenView::SetKlasse(TKlasse* klasse) {
     frmFaecherMatrix->SetKlasse(klasse);
 }
 
+bool TKlassenView::ShowFach(TKlasse* klasse, TSchueler* schueler, TKurs* kurs, int note) {
+    const int record = NotaroDatei->Klassen.IndexOf(klasse);
+    if (record < 0) {
+        return false;
+    }
+    TNotaroGrid* klassen = frmKlassenAuswahl->Grid();
+    if (klassen->FocusedRecordIndex() != record) {
+        klassen->SetFocusedRecordIndex(record); // shows the class through the list's focus change
+    }
+    if (frmFaecherMatrix->Klasse() != klasse) {
+        SetKlasse(klasse);
+    }
+    FPageControl->setCurrentWidget(tshFaecherMatrix);
+    return frmFaecherMatrix->ShowLeistung(schueler, kurs, note);
+}
+
 void TKlassenView::SelectFocusedKlasse() {
     const int record = frmKlassenAuswahl->Grid()->FocusedRecordIndex();
     if (record < 0 || record >= NotaroDatei->Klassen.Count()) {

@@ -10,6 +10,8 @@ class TKlassenAuswahlFrame;
 class TKlassenDataSource;
 class TKlassenFaecherMatrixFrame;
 class TKlassenSchuelerMatrixFrame;
+class TKurs;
+class TSchueler;
 
 // The classes view (F8): on " Auswahl " the classes of the document; the focused class is shown on
 // " Schüler-Matrix ", pupil by pupil, and on " Fächer-Matrix ", subject by subject. A double click or Enter on a
@@ -27,6 +29,11 @@ public:
 
     // Shows `klasse` in both matrices.
     void SetKlasse(TKlasse* klasse);
+    // Goes to one mark: `klasse` focused in the list and shown, " Fächer-Matrix " with the subject of `kurs`
+    // focused and, in its marks, the row of `schueler` and `kurs` in the column of mark `note` (0..6,
+    // Note1..Endnote2), the keyboard there to type it. False when the mark cannot be shown there (the class is not
+    // in the document, or the course is not among the marks of the subject listed under its ID).
+    bool ShowFach(TKlasse* klasse, TSchueler* schueler, TKurs* kurs, int note);
 
     QTabWidget* PageControl() const { return FPageControl; }
     QWidget* Auswahl() const { return tshAuswahl; }

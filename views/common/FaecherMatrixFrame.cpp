@@ -193,6 +193,40 @@ void TFaecherMatrixFrame::btnExcelExportClick() {
     ExportGrid(*LeistungenGrid(), false);
 }
 
+bool TFaecherMatrixFrame::ShowLeistung(const TSchueler* schueler, const TKurs* kurs, int note) {
+    if (schueler == nullptr || kurs == nullptr || note < 0 || note >= TKurs::NotenAnzahl) {
+        return false;
+    }
+    // The entry of the course's own name, if it is the subject of that ID; else any entry of that ID.
+    int fach = FFaecherListe->IndexOf(kurs->Name);
+    if (fach < 0 || FFaecherListe->Items(fach).ID != kurs->ID) {
+        fach = -1;
+        for (int i = 0; i < FFaecherListe->Count() && fach < 0; ++i) {
+            fach = FFaecherListe->Items(i).ID == kurs->ID ? i : -1;
+        }
+    }
+    if (fach < 0) {
+        return false;
+    }
+    if (grdFaecherView->FocusedRecordIndex() != fach || FFachID != kurs->ID) {
+        grdFaecherView->SetFocusedRecordIndex(fach);
+    }
+    int row = -1;
+    for (int i = 0; i < frmFachLeistungen->LeistungenCount() && row < 0; ++i) {
+        const TSchuelerKurs& leistung = frmFachLeistungen->Leistung(i);
+        row = leistung.Schueler == schueler && leistung.Kurs == kurs ? i : -1;
+    }
+    if (row < 0) {
+        return false;
+    }
+    TNotaroGrid* marks = LeistungenGrid();
+    marks->SetFocusedRecordIndex(row);
+    marks->SetFocusedColumn(
+        frmFachLeistungen->ColumnOf(static_cast<TFachLeistungenFrame::TFeld>(TFachLeistungenFrame::fNote1 + note)));
+    marks->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
 bool TFaecherMatrixFrame::eventFilter(QObject* watched, QEvent* event) {
     // Tab leaves the read-only list for the marks at once, and Shift+Tab goes back from the marks to the list and
     // on from there, rather than walking cell by cell through either and changing the row on the way.

@@ -12,6 +12,7 @@ class TFachLeistungenFrame;
 class TFaecherListe;
 class TGridLayoutSaver;
 class THeaderStrip;
+class TKurs;
 class TNotaroGrid;
 class TSchueler;
 
@@ -36,6 +37,10 @@ public:
     void Done();
     // Stores an edit still open in the marks grid.
     void CommitEdit();
+    // Focuses the subject of `kurs` (by its ID) in the list and, in its marks, the row of `schueler` and `kurs`
+    // in the column of mark `note` (0..6, Note1..Endnote2), with the keyboard in the marks. False when the matrix
+    // has no subject of that ID or the row is not among its marks.
+    bool ShowLeistung(const TSchueler* schueler, const TKurs* kurs, int note);
 
     const TFaecherListe& FaecherListe() const { return *FFaecherListe; }
     // The ID of the subject whose marks are shown; -1 before a subject was focused.

@@ -3,6 +3,9 @@
 #include "SchuelerAuswahlFrame.h"
 #include "SchuelerZeugnisdatenFrame.h"
 
+#include "views/common/KursDataSource.h"
+#include "views/common/SchuelerLeistungenFrame.h"
+
 #include "grid/NotaroGrid.h"
 #include "model/NotaroDatei.h"
 #include "ui/Command.h"
@@ -76,6 +79,23 @@ void TSchuelerView::ShowFocusedSchueler() {
     if (TSchueler* schueler = frmSchuelerAuswahl->FocusedSchueler()) {
         frmSchuelerZeugnisdaten->SetSchueler(schueler);
     }
+}
+
+bool TSchuelerView::ShowNote(TSchueler* schueler, TKurs* kurs, int note) {
+    const int record = schueler != nullptr ? schueler->Kurse.IndexOf(kurs) : -1;
+    if (record < 0 || note < 0 || note >= TKurs::NotenAnzahl || !frmSchuelerAuswahl->FocusSchueler(schueler)) {
+        return false;
+    }
+    if (frmSchuelerZeugnisdaten->Schueler() != schueler) {
+        frmSchuelerZeugnisdaten->SetSchueler(schueler);
+    }
+    FPageControl->setCurrentWidget(tshZeugnisdaten);
+    frmSchuelerZeugnisdaten->PageControl()->setCurrentWidget(frmSchuelerZeugnisdaten->Leistungen());
+    TNotaroGrid* marks = frmSchuelerZeugnisdaten->LeistungenFrame()->Grid();
+    marks->SetFocusedRecordIndex(record);
+    marks->SetFocusedColumn(TKursDataSource::Note1 + note);
+    marks->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 void TSchuelerView::SchuelerChosen() {

@@ -3,6 +3,7 @@
 #include "ui/View.h"
 
 class QTabWidget;
+class TKurs;
 class TSchueler;
 class TSchuelerAuswahlFrame;
 class TSchuelerZeugnisdatenFrame;
@@ -22,6 +23,10 @@ public:
 
     // Hands the pupil of the list's focused row to the report-card data.
     void ShowFocusedSchueler();
+    // Goes to one mark: the report card of `schueler` on " Leistungen " with the cursor in the row of `kurs` and the
+    // column of mark `note` (0..6, Note1..Endnote2), the keyboard there to type it. False when the pupil or the
+    // course is not in the document.
+    bool ShowNote(TSchueler* schueler, TKurs* kurs, int note);
 
     QTabWidget* PageControl() const { return FPageControl; }
     QWidget* Auswahl() const { return tshAuswahl; }
