@@ -19,6 +19,7 @@ class QLabel;
 class QSessionManager;
 class QToolBar;
 class TPropertySaver;
+class TRecovery;
 class TKlassenView;
 class TSchuelerView;
 class TWelcomeView;
@@ -75,6 +76,8 @@ public:
     TKlassenView* KlassenView() const;
     QString StatusText() const;
     QString OpenDialogFolder() const { return FOpenDialogInitialDir; }
+    // The copy of the unsaved document kept for a crash.
+    TRecovery* Recovery() const { return FRecovery; }
 
     // Neither the menu bar nor the toolbar can be closed or customised: no context menu to do so.
     QMenu* createPopupMenu() override { return nullptr; }
@@ -157,6 +160,7 @@ private:
     QFrame* Workspace = nullptr;
     QLabel* FStatusText = nullptr;
     TPropertySaver* FPropertySaver = nullptr;
+    TRecovery* FRecovery = nullptr;
     QString FOpenDialogInitialDir;
     bool FShown = false;
     bool FWelcomeViewCurrent = false; // while opening: the welcome view shows the document as it is

@@ -1,0 +1,328 @@
+#include "Recovery.h"
+
+#include "PasswordDlg.h"
+
+#include "model/NotaroDatei.h"
+#include "persistence/Stream.h"
+#include "ui/AnsiText.h"
+#include "ui/Clock.h"
+#include "ui/Command.h"
+#include "ui/MessageBox.h"
+#include "ui/Translation.h"
+
+#include <QFile>
+#include <QLocale>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sys/stat.h>
+
+namespace {
+
+// The serialisation's own buffer: larger than the data file's, so that a big school goes to memory in few
+// steps; the bytes are the same whatever its size.
+constexpr int kSnapshotBuffer = 256 * 1024;
+
+bool Exists(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+std::vector<unsigned char> FileBytes(const std::string& fileName) {
+    std::ifstream in(fileName, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+QString Decoded(const std::string& fileName) {
+    return QFile::decodeName(QByteArray::fromStdString(fileName));
+}
+
+// WriteTo marks the document saved; a copy for recovery must leave it as it is.
+class TKeepGeaendert {
+public:
+    explicit TKeepGeaendert(TNotaroDatei& datei) : FDatei(datei), FGeaendert(datei.Geaendert) {}
+    ~TKeepGeaendert() { FDatei.Geaendert = FGeaendert; }
+    TKeepGeaendert(const TKeepGeaendert&) = delete;
+    TKeepGeaendert& operator=(const TKeepGeaendert&) = delete;
+
+private:
+    TNotaroDatei& FDatei;
+    bool FGeaendert;
+};
+
+} // namespace
+
+TRecovery::TRecovery(std::function<TTolvaneFileStamp()> diskStamp, QObject* parent)
+    : QObject(parent), FDiskStamp(std::move(diskStamp)) {
+    FQuietTimer.setSingleShot(true);
+    connect(&FQuietTimer, &QTimer::timeout, this, [this] { WriteNow(); });
+    connect(&FPollTimer, &QTimer::timeout, this, [this] { Poll(); });
+    FPollTimer.start(250);
+}
+
+TRecovery::~TRecovery() {
+    if (FWriting.valid()) {
+        FWriting.wait();
+    }
+}
+
+std::string TRecovery::Folder() {
+    return TTolvaneRecoveryFile::DefaultFolder();
+}
+
+void TRecovery::SetDelays(std::chrono::milliseconds quiet, std::chrono::milliseconds longest,
+                          std::chrono::milliseconds poll) {
+    FQuiet = quiet;
+    FLongest = longest;
+    FPollTimer.start(poll);
+}
+
+void TRecovery::Poll() {
+    CollectWrite();
+    const TNotaroDatei* datei = NotaroDatei;
+    if (datei == nullptr) {
+        return;
+    }
+    if (datei != FSeenDocument) {
+        FSeenDocument = datei;
+        FSeenEdits = datei->Bearbeitungen;
+        FDirty = false;
+        return;
+    }
+    if (datei->Bearbeitungen == FSeenEdits) {
+        return;
+    }
+    FSeenEdits = datei->Bearbeitungen;
+    if (!datei->Geaendert) {
+        return;
+    }
+    FChangedAt = TClock::Now();
+    const auto now = std::chrono::steady_clock::now();
+    if (!FDirty) {
+        FDirty = true;
+        FFirstUnwritten = now;
+    }
+    // Quiet after the last change, but never later than the longest delay after the first one: a teacher who
+    // types on and on is protected as well.
+    const auto dueLatest = FFirstUnwritten + FLongest;
+    const auto due = std::min(now + FQuiet, dueLatest);
+    FQuietTimer.start(
+        std::max(std::chrono::milliseconds(0), std::chrono::duration_cast<std::chrono::milliseconds>(due - now)));
+}
+
+void TRecovery::CollectWrite() {
+    if (!FWriting.valid() || FWriting.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        return;
+    }
+    try {
+        FWriting.get();
+        ++FWritesDone;
+    } catch (const std::exception& error) {
+        // A copy that cannot be written must not stop the teacher's work; the next change tries again.
+        if (!FWriteFailedReported) {
+            FWriteFailedReported = true;
+            std::fprintf(stderr, "Notaro: Wiederherstellungsdatei kann nicht geschrieben werden: %s\n", error.what());
+        }
+    }
+}
+
+void TRecovery::WaitForWrite() {
+    if (FWriting.valid()) {
+        FWriting.wait();
+    }
+    CollectWrite();
+}
+
+void TRecovery::WriteNow() {
+    TNotaroDatei* datei = NotaroDatei;
+    if (datei == nullptr || !FDirty) {
+        return;
+    }
+    if (FWriting.valid() && FWriting.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        FQuietTimer.start(50); // one write at a time; this one follows
+        return;
+    }
+    CollectWrite();
+    FDirty = false;
+    if (!datei->Geaendert) {
+        return; // saved meanwhile
+    }
+    const std::string path = TTolvaneRecoveryFile::PathFor(Folder(), datei->Dateiname);
+    if (!FFile.Held() || FFile.Path() != path) {
+        FFile.Discard(); // the copy of the document under its former name
+        if (!FFile.Acquire(path)) {
+            return; // another running Notaro keeps a copy of this file
+        }
+        // A copy nobody has taken back yet is never overwritten.
+        if (Exists(path) && TTolvaneRecoveryFile::SetAside(path).empty()) {
+            FFile.Release();
+            return;
+        }
+    }
+
+    const auto start = std::chrono::steady_clock::now();
+    TMemoryStream memory;
+    {
+        const TKeepGeaendert keep(*datei);
+        datei->SaveToStream(memory, kSnapshotBuffer);
+    }
+    FLastSnapshot = std::chrono::steady_clock::now() - start;
+    FLongestSnapshot = std::max(FLongestSnapshot, FLastSnapshot);
+
+    TTolvaneRecoveryHeader header;
+    header.DataFile = datei->Dateiname;
+    header.ChangedAtMs = FChangedAt.toMSecsSinceEpoch();
+    header.Edits = datei->Bearbeitungen;
+    if (!datei->Dateiname.empty() && FDiskStamp) {
+        header.Stamp = FDiskStamp();
+    }
+    FWriting = std::async(std::launch::async, [path, header, bytes = memory.TakeBytes()] {
+        TTolvaneRecoveryFile::Write(path, header, bytes);
+    });
+}
+
+void TRecovery::Flush() {
+    if (FDirty) {
+        FQuietTimer.stop();
+        WriteNow();
+    }
+    WaitForWrite();
+}
+
+void TRecovery::Discard() {
+    FQuietTimer.stop();
+    WaitForWrite();
+    FFile.Discard();
+    FDirty = false;
+    FSeenDocument = NotaroDatei;
+    FSeenEdits = NotaroDatei != nullptr ? NotaroDatei->Bearbeitungen : 0;
+}
+
+bool TRecovery::OfferForOpenFile(QWidget* parent) {
+    if (NotaroDatei == nullptr || NotaroDatei->Dateiname.empty()) {
+        return false;
+    }
+    const std::string dataFile = NotaroDatei->Dateiname;
+    return Offer(TTolvaneRecoveryFile::PathFor(Folder(), dataFile), dataFile, parent);
+}
+
+bool TRecovery::OfferWithoutFile(QWidget* parent) {
+    if (NotaroDatei == nullptr || NotaroDatei->Geaendert) {
+        return false;
+    }
+    return Offer(TTolvaneRecoveryFile::PathFor(Folder(), {}), {}, parent);
+}
+
+void TRecovery::ReportDamaged(const std::string& path, const QString& reason) {
+    const std::string aside = TTolvaneRecoveryFile::SetAside(path);
+    FFile.Release();
+    QString text = Translate("Die Wiederherstellungsdatei \"%s\" kann nicht gelesen werden und wird nicht verwendet.") +
+                   u'\n' + reason + u'\n';
+    text += aside.empty() ? Translate("Sie bleibt, wo sie ist.")
+                          : Translate("Sie wurde unter \"%s\" aufbewahrt.");
+    TMessageBox::Show({Translate("Wiederherstellung"), QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok, text,
+                       true},
+                      {Decoded(path), Decoded(aside)});
+}
+
+bool TRecovery::Offer(const std::string& path, const std::string& dataFile, QWidget* parent) {
+    try {
+        if (!Exists(path) || (FFile.Held() && FFile.Path() == path) || TTolvaneRecoveryFile::HeldElsewhere(path)) {
+            return false; // none, this program's own, or the copy of a Notaro that is running
+        }
+        FFile.Discard();
+        if (!FFile.Acquire(path)) {
+            return false;
+        }
+        TTolvaneRecoveryContent content;
+        auto recovered = std::make_unique<TNotaroDatei>();
+        try {
+            content = TTolvaneRecoveryFile::Read(path);
+            if (content.Header.DataFile != dataFile) {
+                throw ETolvaneRecoveryDamaged(
+                    Translate("Die Wiederherstellungsdatei gehört zu einer anderen Datei.").toStdString());
+            }
+            TMemoryStream memory(content.Document);
+            recovered->LoadFromStream(memory, kSnapshotBuffer);
+        } catch (const std::exception& error) {
+            ReportDamaged(path, QString::fromUtf8(error.what()));
+            return false;
+        }
+        if (!dataFile.empty() && FileBytes(dataFile) == content.Document) {
+            FFile.Discard(); // the file holds every change already
+            return false;
+        }
+
+        // The copy opens only to whom the file would open: its own password settings count. The file's
+        // password, asked just now, serves when it is the same.
+        const TNotaroDatei& current = *NotaroDatei;
+        const bool askedAlready = !dataFile.empty() && current.Dateiname == dataFile && current.KennwortAbfragen() &&
+                                  SameKennwortHash(current.KennwortHash, recovered->KennwortHash);
+        if (recovered->KennwortAbfragen() && !askedAlready) {
+            const std::optional<std::string> password = QStringToAnsi(TPasswordDlg::AskPassword(parent));
+            if (!password || !SameKennwortHash(HashKennwort(*password), recovered->KennwortHash)) {
+                const std::string aside = TTolvaneRecoveryFile::SetAside(path);
+                FFile.Release();
+                TMessageBox::Show({Translate("Fehler"), QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok,
+                                   Translate("Sie haben ein falsches Kennwort eingegeben.") + u'\n' +
+                                       Translate("Die nicht gespeicherten Änderungen werden nicht wiederhergestellt; "
+                                                 "sie bleiben in \"%s\" aufbewahrt."),
+                                   true},
+                                  {Decoded(aside.empty() ? path : aside)});
+                return false;
+            }
+        }
+
+        const QDateTime changedAt = QDateTime::fromMSecsSinceEpoch(content.Header.ChangedAtMs).toLocalTime();
+        QString text = Translate("Notaro wurde nicht ordnungsgemäß beendet.") + u'\n';
+        text += dataFile.empty() ? Translate("Für ein neues Dokument ohne Datei gibt es Änderungen vom %s um %s Uhr, "
+                                             "die nicht gespeichert wurden.")
+                                 : Translate("Für die Datei \"%s\" gibt es Änderungen vom %s um %s Uhr, die nicht "
+                                             "gespeichert wurden.");
+        if (!dataFile.empty() && content.Header.Stamp.Exists &&
+            !(TTolvaneFileStamp::Of(dataFile) == content.Header.Stamp)) {
+            text += u'\n' + Translate("Die Datei wurde seitdem außerhalb dieses Notaro geändert.");
+        }
+        text += QStringLiteral("\n\n") +
+                Translate("Wiederherstellen lädt die Änderungen; in die Datei geschrieben werden sie erst beim "
+                          "Speichern. Verwerfen löscht sie.");
+        const TMessageBoxSpec question{Translate("Wiederherstellung"), QMessageBox::Question,
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, text, false};
+        QStringList arguments;
+        if (!dataFile.empty()) {
+            arguments << Decoded(dataFile);
+        }
+        arguments << QLocale().toString(changedAt.date(), QStringLiteral("dd.MM.yyyy"))
+                  << QLocale().toString(changedAt.time(), QStringLiteral("HH:mm"));
+        if (TMessageBox::Show(question, arguments,
+                              {{QMessageBox::Yes, Translate("Wiederherstellen")},
+                               {QMessageBox::No, Translate("Verwerfen")}}) != QMessageBox::Yes) {
+            FFile.Discard();
+            return false;
+        }
+
+        // Read again into the document itself, so that everything holding it keeps holding it; the bytes were
+        // read once already, so only a lack of memory can fail here, and it leaves an empty document.
+        try {
+            TMemoryStream memory(content.Document);
+            NotaroDatei->LoadFromStream(memory, kSnapshotBuffer);
+        } catch (...) {
+            FFile.Release();
+            FreeNotaroDatei();
+            CreateNotaroDatei();
+            throw;
+        }
+        NotaroDatei->Dateiname = dataFile;
+        NotaroDatei->MarkGeaendert();
+        // The copy on disk is this document: nothing to write until the next change.
+        FSeenDocument = NotaroDatei;
+        FSeenEdits = NotaroDatei->Bearbeitungen;
+        FDirty = false;
+        return true;
+    } catch (...) {
+        ShowEscapedError(std::current_exception());
+        return false;
+    }
+}
