@@ -214,7 +214,8 @@ TTolvaneRecoveryContent TTolvaneRecoveryFile::Read(const std::string& path) {
     if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) ||
         static_cast<std::uint64_t>(info.st_size) > kMaxDocument + kMaxPath + 256) {
         CloseQuietly(descriptor);
-        throw ETolvaneRecoveryDamaged(TolvaneText("Die Wiederherstellungsdatei ist keine gewöhnliche Datei oder zu groß."));
+        throw ETolvaneRecoveryDamaged(
+            TolvaneText("Die Wiederherstellungsdatei ist keine gewöhnliche Datei oder zu groß."));
     }
     std::vector<unsigned char> bytes(static_cast<std::size_t>(info.st_size));
     std::size_t got = 0;
@@ -271,14 +272,14 @@ TTolvaneRecoveryContent TTolvaneRecoveryFile::Read(const std::string& path) {
     return content;
 }
 
-std::string TTolvaneRecoveryFile::SetAside(const std::string& path) {
+std::string TTolvaneRecoveryFile::SetAside(const std::string& path, const std::string& why) {
     char stamp[32];
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     ::localtime_r(&now, &local);
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     for (int n = 0; n < 100; ++n) {
-        std::string aside = path + ".beschaedigt-" + stamp + (n == 0 ? std::string() : "-" + std::to_string(n));
+        std::string aside = path + "." + why + "-" + stamp + (n == 0 ? std::string() : "-" + std::to_string(n));
         struct stat info {};
         if (::lstat(aside.c_str(), &info) == 0) {
             continue;

@@ -48,9 +48,9 @@ public:
     // Reads a recovery file; ETolvaneRecoveryDamaged when it is not a complete one, std::system_error when it
     // cannot be read at all.
     static TTolvaneRecoveryContent Read(const std::string& path);
-    // Moves a damaged file out of the way, under a name that tells what it is and that nothing reads again;
-    // returns that name (empty when it could not be moved).
-    static std::string SetAside(const std::string& path);
+    // Moves a file that is not to be used out of the way, under a name that tells why ("beschaedigt") and that
+    // nothing reads again; returns that name (empty when it could not be moved).
+    static std::string SetAside(const std::string& path, const std::string& why = "beschaedigt");
     static void Remove(const std::string& path) noexcept;
 
     TTolvaneRecoveryFile() = default;

@@ -217,14 +217,17 @@ bool TRecovery::OfferWithoutFile(QWidget* parent) {
 
 void TRecovery::ReportDamaged(const std::string& path, const QString& reason) {
     const std::string aside = TTolvaneRecoveryFile::SetAside(path);
-    FFile.Release();
+    if (aside.empty()) {
+        FFile.Release();
+    } else {
+        FFile.Discard(); // only the lock file is left to go
+    }
     QString text = Translate("Die Wiederherstellungsdatei \"%s\" kann nicht gelesen werden und wird nicht verwendet.") +
                    u'\n' + reason + u'\n';
-    text += aside.empty() ? Translate("Sie bleibt, wo sie ist.")
-                          : Translate("Sie wurde unter \"%s\" aufbewahrt.");
-    TMessageBox::Show({Translate("Wiederherstellung"), QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok, text,
-                       true},
-                      {Decoded(path), Decoded(aside)});
+    text += aside.empty() ? Translate("Sie bleibt, wo sie ist.") : Translate("Sie wurde unter \"%s\" aufbewahrt.");
+    TMessageBox::Show(
+        {Translate("Wiederherstellung"), QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok, text, true},
+        {Decoded(path), Decoded(aside)});
 }
 
 bool TRecovery::Offer(const std::string& path, const std::string& dataFile, QWidget* parent) {
@@ -263,8 +266,13 @@ bool TRecovery::Offer(const std::string& path, const std::string& dataFile, QWid
         if (recovered->KennwortAbfragen() && !askedAlready) {
             const std::optional<std::string> password = QStringToAnsi(TPasswordDlg::AskPassword(parent));
             if (!password || !SameKennwortHash(HashKennwort(*password), recovered->KennwortHash)) {
-                const std::string aside = TTolvaneRecoveryFile::SetAside(path);
-                FFile.Release();
+                // Kept for whoever knows the password, out of the way of this document's own copy.
+                const std::string aside = TTolvaneRecoveryFile::SetAside(path, "gesperrt");
+                if (aside.empty()) {
+                    FFile.Release();
+                } else {
+                    FFile.Discard();
+                }
                 TMessageBox::Show({Translate("Fehler"), QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok,
                                    Translate("Sie haben ein falsches Kennwort eingegeben.") + u'\n' +
                                        Translate("Die nicht gespeicherten Änderungen werden nicht wiederhergestellt; "
@@ -288,8 +296,12 @@ bool TRecovery::Offer(const std::string& path, const std::string& dataFile, QWid
         text += QStringLiteral("\n\n") +
                 Translate("Wiederherstellen lädt die Änderungen; in die Datei geschrieben werden sie erst beim "
                           "Speichern. Verwerfen löscht sie.");
-        const TMessageBoxSpec question{Translate("Wiederherstellung"), QMessageBox::Question,
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, text, false};
+        const TMessageBoxSpec question{Translate("Wiederherstellung"),
+                                       QMessageBox::Question,
+                                       QMessageBox::Yes | QMessageBox::No,
+                                       QMessageBox::Yes,
+                                       text,
+                                       false};
         QStringList arguments;
         if (!dataFile.empty()) {
             arguments << Decoded(dataFile);

@@ -50,8 +50,7 @@ public:
     bool OfferWithoutFile(QWidget* parent);
 
     // For tests and the benchmark: the timing, the writes done, waiting for a write under way.
-    void SetDelays(std::chrono::milliseconds quiet, std::chrono::milliseconds longest,
-                   std::chrono::milliseconds poll);
+    void SetDelays(std::chrono::milliseconds quiet, std::chrono::milliseconds longest, std::chrono::milliseconds poll);
     int WritesDone() const { return FWritesDone; }
     void WaitForWrite();
     // The recovery file of the document as it is now ("" while it has none).
@@ -75,7 +74,7 @@ private:
     std::chrono::milliseconds FLongest{10000};
     const void* FSeenDocument = nullptr;
     std::uint64_t FSeenEdits = 0;
-    QDateTime FChangedAt; // the last change not yet in the copy
+    QDateTime FChangedAt;                                  // the last change not yet in the copy
     std::chrono::steady_clock::time_point FFirstUnwritten; // the first change not yet in the copy
     bool FDirty = false;
     std::future<void> FWriting;
