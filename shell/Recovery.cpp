@@ -4,6 +4,7 @@
 
 #include "model/NotaroDatei.h"
 #include "persistence/Stream.h"
+#include "persistence/TolvaneFiler.h"
 #include "ui/AnsiText.h"
 #include "ui/Clock.h"
 #include "ui/Command.h"
@@ -39,20 +40,92 @@ QString Decoded(const std::string& fileName) {
     return QFile::decodeName(QByteArray::fromStdString(fileName));
 }
 
-// WriteTo marks the document saved; a copy for recovery must leave it as it is.
-class TKeepGeaendert {
-public:
-    explicit TKeepGeaendert(TNotaroDatei& datei) : FDatei(datei), FGeaendert(datei.Geaendert) {}
-    ~TKeepGeaendert() { FDatei.Geaendert = FGeaendert; }
-    TKeepGeaendert(const TKeepGeaendert&) = delete;
-    TKeepGeaendert& operator=(const TKeepGeaendert&) = delete;
-
-private:
-    TNotaroDatei& FDatei;
-    bool FGeaendert;
-};
+// One slice of a copy takes at most about this long on the interface thread.
+constexpr auto kSliceBudget = std::chrono::milliseconds(5);
 
 } // namespace
+
+// The document's bytes exactly as a save would write them, produced a slice at a time: the header and the
+// classes, the pupils a few hundred at a time, then the rest. It never calls the document's WriteTo, which
+// would mark the document saved. Valid only while the document is unchanged: the owner checks that before
+// every slice.
+class TDocumentSnapshot {
+public:
+    // `expectedSize` is reserved at once: growing the bytes step by step would copy them over and over, each
+    // copy a pause of its own.
+    TDocumentSnapshot(TNotaroDatei& datei, std::size_t expectedSize)
+        : Datei(&datei), Edits(datei.Bearbeitungen), FMemory(Reserved(expectedSize)),
+          FWriter(std::make_unique<TTolvaneWriter>(FMemory, kSnapshotBuffer)) {}
+
+    TNotaroDatei* const Datei;
+    const std::uint64_t Edits;
+
+    // Writes on until done or until `budget` has passed; true when done.
+    bool Step(std::chrono::nanoseconds budget) {
+        const auto end = std::chrono::steady_clock::now() + budget;
+        TNotaroDatei& d = *Datei;
+        TTolvaneWriter& w = *FWriter;
+        if (FNextPupil < 0) {
+            w.WriteInteger(d.Version);
+            w.WriteInteger(d.Wert1);
+            w.WriteBoolean(d.KeinKennwort);
+            w.WriteBuffer(d.KennwortHash.data(), d.KennwortHash.size());
+            w.WriteObject(d.Klassen);
+            w.WriteInteger(d.Schueler.Count());
+            FNextPupil = 0;
+        }
+        while (FNextPupil < d.Schueler.Count()) {
+            w.WriteInteger(0); // the list's one class
+            d.Schueler.Items(FNextPupil)->WriteTo(w);
+            ++FNextPupil;
+            if (FNextPupil % 32 == 0 && std::chrono::steady_clock::now() >= end) {
+                return false;
+            }
+        }
+        w.WriteObject(d.Zeugnisbemerkungen);
+        w.WriteObject(d.Noten);
+        w.WriteObject(d.Zeugnisbeurteilungen);
+        w.WriteObject(d.Versetzungsarten);
+        w.WriteObject(d.Empfehlungen);
+        w.WriteObject(d.Abschluesse);
+        w.WriteObject(d.Abschlussarten);
+        w.WriteInteger(d.Mandant);
+        w.WriteInteger(d.SignaturID);
+        w.WriteInteger(d.ZeitraumID);
+        w.WriteString(d.Signatur);
+        w.WriteString(d.Zeitraum);
+        w.WriteString(d.Bemerkung);
+        for (int i = 0; i < TVisibleCols::Count; ++i) {
+            w.WriteBoolean(d.VisibleCols[i].Visible);
+            w.WriteString(d.VisibleCols[i].Caption);
+        }
+        w.WriteBoolean(d.PositionEditierbar);
+        w.WriteBoolean(d.MerkmalEditierbar);
+        w.WriteBoolean(d.WeitereDaten);
+        w.WriteBoolean(d.WeitereDatenGruppe1);
+        w.Flush();
+        FWriter.reset();
+        return true;
+    }
+    std::vector<unsigned char> TakeBytes() { return FMemory.TakeBytes(); }
+
+private:
+    static std::vector<unsigned char> Reserved(std::size_t size) {
+        std::vector<unsigned char> bytes;
+        bytes.reserve(size);
+        return bytes;
+    }
+
+    TMemoryStream FMemory;
+    std::unique_ptr<TTolvaneWriter> FWriter;
+    int FNextPupil = -1;
+};
+
+std::vector<unsigned char> TRecovery::Snapshot(TNotaroDatei& datei) {
+    TDocumentSnapshot snapshot(datei, 0);
+    snapshot.Step(std::chrono::hours(1));
+    return snapshot.TakeBytes();
+}
 
 TRecovery::TRecovery(std::function<TTolvaneFileStamp()> diskStamp, QObject* parent)
     : QObject(parent), FDiskStamp(std::move(diskStamp)) {
@@ -63,6 +136,7 @@ TRecovery::TRecovery(std::function<TTolvaneFileStamp()> diskStamp, QObject* pare
 }
 
 TRecovery::~TRecovery() {
+    FSnapshot.reset();
     if (FWriting.valid()) {
         FWriting.wait();
     }
@@ -99,13 +173,17 @@ void TRecovery::Poll() {
         return;
     }
     FChangedAt = TClock::Now();
-    const auto now = std::chrono::steady_clock::now();
     if (!FDirty) {
         FDirty = true;
-        FFirstUnwritten = now;
+        FFirstUnwritten = std::chrono::steady_clock::now();
     }
+    ScheduleAfterChange();
+}
+
+void TRecovery::ScheduleAfterChange() {
     // Quiet after the last change, but never later than the longest delay after the first one: a teacher who
     // types on and on is protected as well.
+    const auto now = std::chrono::steady_clock::now();
     const auto dueLatest = FFirstUnwritten + FLongest;
     const auto due = std::min(now + FQuiet, dueLatest);
     FQuietTimer.start(
@@ -137,7 +215,7 @@ void TRecovery::WaitForWrite() {
 
 void TRecovery::WriteNow() {
     TNotaroDatei* datei = NotaroDatei;
-    if (datei == nullptr || !FDirty) {
+    if (datei == nullptr || !FDirty || FSnapshot) {
         return;
     }
     if (FWriting.valid() && FWriting.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
@@ -145,32 +223,56 @@ void TRecovery::WriteNow() {
         return;
     }
     CollectWrite();
-    FDirty = false;
     if (!datei->Geaendert) {
+        FDirty = false;
         return; // saved meanwhile
     }
     const std::string path = TTolvaneRecoveryFile::PathFor(Folder(), datei->Dateiname);
     if (!FFile.Held() || FFile.Path() != path) {
         FFile.Discard(); // the copy of the document under its former name
         if (!FFile.Acquire(path)) {
+            FDirty = false;
             return; // another running Notaro keeps a copy of this file
         }
         // A copy nobody has taken back yet is never overwritten.
         if (Exists(path) && TTolvaneRecoveryFile::SetAside(path).empty()) {
             FFile.Release();
+            FDirty = false;
             return;
         }
     }
+    FSnapshot = std::make_unique<TDocumentSnapshot>(*datei, FLastSize + FLastSize / 8);
+    FSlices.clear();
+    FSnapshotPath = path;
+    FSnapshotTime = std::chrono::nanoseconds(0);
+    ContinueSnapshot();
+}
 
-    const auto start = std::chrono::steady_clock::now();
-    TMemoryStream memory;
-    {
-        const TKeepGeaendert keep(*datei);
-        datei->SaveToStream(memory, kSnapshotBuffer);
+void TRecovery::ContinueSnapshot() {
+    if (!FSnapshot) {
+        return;
     }
-    FLastSnapshot = std::chrono::steady_clock::now() - start;
-    FLongestSnapshot = std::max(FLongestSnapshot, FLastSnapshot);
-
+    TNotaroDatei* datei = NotaroDatei;
+    if (datei != FSnapshot->Datei || datei->Bearbeitungen != FSnapshot->Edits) {
+        // Changed between two slices: begin again once the change is seen.
+        FSnapshot.reset();
+        Poll();
+        if (FDirty) {
+            ScheduleAfterChange();
+        }
+        return;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const bool done = FSnapshot->Step(kSliceBudget);
+    const auto slice = std::chrono::steady_clock::now() - start;
+    FSnapshotTime += slice;
+    FLongestSlice = std::max(FLongestSlice, std::chrono::duration_cast<std::chrono::nanoseconds>(slice));
+    FSlices.push_back(slice);
+    if (!done) {
+        QTimer::singleShot(0, this, [this] { ContinueSnapshot(); });
+        return;
+    }
+    FLastSnapshot = FSnapshotTime;
     TTolvaneRecoveryHeader header;
     header.DataFile = datei->Dateiname;
     header.ChangedAtMs = FChangedAt.toMSecsSinceEpoch();
@@ -178,21 +280,29 @@ void TRecovery::WriteNow() {
     if (!datei->Dateiname.empty() && FDiskStamp) {
         header.Stamp = FDiskStamp();
     }
-    FWriting = std::async(std::launch::async, [path, header, bytes = memory.TakeBytes()] {
+    std::vector<unsigned char> bytes = FSnapshot->TakeBytes();
+    FLastSize = bytes.size();
+    FWriting = std::async(std::launch::async, [path = FSnapshotPath, header, bytes = std::move(bytes)] {
         TTolvaneRecoveryFile::Write(path, header, bytes);
     });
+    FSnapshot.reset();
+    FDirty = false;
 }
 
 void TRecovery::Flush() {
-    if (FDirty) {
-        FQuietTimer.stop();
+    FQuietTimer.stop();
+    if (!FSnapshot && FDirty) {
         WriteNow();
+    }
+    while (FSnapshot) {
+        ContinueSnapshot(); // at once: the program is about to end
     }
     WaitForWrite();
 }
 
 void TRecovery::Discard() {
     FQuietTimer.stop();
+    FSnapshot.reset();
     WaitForWrite();
     FFile.Discard();
     FDirty = false;

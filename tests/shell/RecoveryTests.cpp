@@ -85,7 +85,7 @@ protected:
         const int before = form.Recovery()->WritesDone();
         NotaroDatei->Mandant = mandant;
         NotaroDatei->MarkGeaendert();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return form.Recovery()->WritesDone() > before; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form.Recovery()->WritesDone() > before; }, 10000));
     }
     // A copy as a program that crashed leaves it: `dataFile`'s content, changed by `edit`.
     void LeaveCopy(const std::string& dataFile, const std::function<void(TNotaroDatei&)>& edit,
@@ -118,8 +118,28 @@ private:
     QByteArray FPreviousState;
 };
 
+TEST_F(Recovery, TheCopyHoldsExactlyTheBytesASaveWouldWrite) {
+    TNotaroDatei school;
+    TSampleOptions options;
+    options.Klassen = 4;
+    options.SchuelerProKlasse = 30;
+    options.Kennwort = "geheim";
+    FillSampleSchool(school, options);
+    school.Signatur = "Zeugnisse";
+    school.VisibleCols.Spalte13.Caption = "x";
+    school.Geaendert = true;
+    EXPECT_EQ(TRecovery::Snapshot(school), Serialised(school));
+    EXPECT_TRUE(school.Geaendert);
+}
+
 TEST_F(Recovery, AChangeIsCopiedForTheUserAloneAndTheDocumentStaysChanged) {
-    const std::string fileName = WriteDataFile(File("5a.ntz"), [](TNotaroDatei& d) { d.Mandant = 1; });
+    const std::string fileName = WriteDataFile(File("5a.ntz"), [](TNotaroDatei& d) {
+        d.Mandant = 1;
+        TSampleOptions options;
+        options.Klassen = 20;
+        options.SchuelerProKlasse = 50; // more than one slice
+        FillSampleSchool(d, options);
+    });
     const std::vector<unsigned char> onDisk = ReadFileBytes(fileName);
     TMainForm form(Q(fileName));
     EXPECT_TRUE(StateEntries().empty());
@@ -134,7 +154,7 @@ TEST_F(Recovery, AChangeIsCopiedForTheUserAloneAndTheDocumentStaysChanged) {
     EXPECT_EQ(ReadFileBytes(fileName), onDisk); // nothing reaches the file until it is saved
     EXPECT_EQ(ModeOf(CopyOf(fileName)), 0600u);
     EXPECT_EQ(ModeOf(StateFolder()), 0700u);
-    EXPECT_GT(form.Recovery()->LongestSnapshotTime().count(), 0);
+    EXPECT_GT(form.Recovery()->LastSnapshotTime().count(), 0);
 }
 
 TEST_F(Recovery, TheCopyGoesWhenTheChangesAreSavedOrDropped) {
