@@ -54,11 +54,12 @@ public:
     // `expectedSize` is reserved at once: growing the bytes step by step would copy them over and over, each
     // copy a pause of its own.
     TDocumentSnapshot(TNotaroDatei& datei, std::size_t expectedSize)
-        : Datei(&datei), Edits(datei.Bearbeitungen), FMemory(Reserved(expectedSize)),
+        : Datei(&datei), Edits(datei.Bearbeitungen), Dateiname(datei.Dateiname), FMemory(Reserved(expectedSize)),
           FWriter(std::make_unique<TTolvaneWriter>(FMemory, kSnapshotBuffer)) {}
 
     TNotaroDatei* const Datei;
     const std::uint64_t Edits;
+    const std::string Dateiname;
 
     // Writes on until done or until `budget` has passed; true when done.
     bool Step(std::chrono::nanoseconds budget) {
@@ -253,7 +254,9 @@ void TRecovery::ContinueSnapshot() {
         return;
     }
     TNotaroDatei* datei = NotaroDatei;
-    if (datei != FSnapshot->Datei || datei->Bearbeitungen != FSnapshot->Edits) {
+    // A load keeps the document and its edit count but not its content, and clears Geaendert, as a save does.
+    if (datei != FSnapshot->Datei || datei->Bearbeitungen != FSnapshot->Edits || !datei->Geaendert ||
+        datei->Dateiname != FSnapshot->Dateiname) {
         // Changed between two slices: begin again once the change is seen.
         FSnapshot.reset();
         Poll();
