@@ -280,6 +280,26 @@ TEST_F(Recovery, ACopyThatHoldsNothingNewIsRemovedUnasked) {
     EXPECT_TRUE(StateEntries().empty());
 }
 
+TEST_F(Recovery, TheCopyOfANotaroStillRunningIsLeftToIt) {
+    const std::string fileName = WriteDataFile(File("5a.ntz"), [](TNotaroDatei& d) { d.Mandant = 1; });
+    LeaveCopy(fileName, [](TNotaroDatei& d) { d.Mandant = 9; });
+    const std::vector<unsigned char> copy = ReadFileBytes(CopyOf(fileName));
+    TTolvaneRecoveryFile running; // another Notaro that has the file open and is typing
+    ASSERT_TRUE(running.Acquire(CopyOf(fileName)));
+    {
+        TMainForm form(Q(fileName));
+        EXPECT_TRUE(Questions().empty());
+        EXPECT_EQ(NotaroDatei->Mandant, 1);
+        // Its own changes cannot take the other's copy.
+        form.Recovery()->SetDelays(20ms, 200ms, 5ms);
+        NotaroDatei->Mandant = 5;
+        NotaroDatei->MarkGeaendert();
+        QTest::qWait(300);
+        EXPECT_EQ(form.Recovery()->CurrentPath(), "");
+    }
+    EXPECT_EQ(ReadFileBytes(CopyOf(fileName)), copy);
+}
+
 TEST_F(Recovery, ADamagedCopyIsReportedKeptAsideAndTheFileOpensAsItIs) {
     const struct {
         const char* name;
