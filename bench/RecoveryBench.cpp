@@ -49,6 +49,8 @@ double Median(std::vector<double> values) {
 struct TRun {
     double LongestGapMs = 0;
     double MedianGapMs = 0;
+    double P99GapMs = 0;
+    int GapsOver16 = 0;
     int Writes = 0;
     std::vector<double> SnapshotMs;
     std::vector<double> SliceMs;
@@ -108,6 +110,9 @@ TRun Type(TMainForm& form, int seconds) {
     form.Recovery()->WaitForWrite();
     run.LongestGapMs = gaps.empty() ? 0 : *std::max_element(gaps.begin(), gaps.end());
     run.MedianGapMs = Median(gaps);
+    std::sort(gaps.begin(), gaps.end());
+    run.P99GapMs = gaps.empty() ? 0 : gaps[gaps.size() * 99 / 100];
+    run.GapsOver16 = static_cast<int>(std::count_if(gaps.begin(), gaps.end(), [](double g) { return g > 16; }));
     run.Writes = form.Recovery()->WritesDone() - writesBefore;
     run.SnapshotMs = snapshots;
     return run;
@@ -167,7 +172,11 @@ int main(int argc, char** argv) {
                 on.SliceMs.empty() ? 0.0 : *std::max_element(on.SliceMs.begin(), on.SliceMs.end()));
     std::printf("longest_pause_ms_recovery_on %.2f\n", on.LongestGapMs);
     std::printf("median_gap_ms_recovery_on %.2f\n", on.MedianGapMs);
+    std::printf("p99_gap_ms_recovery_on %.2f\n", on.P99GapMs);
+    std::printf("pauses_over_16ms_recovery_on %d\n", on.GapsOver16);
     std::printf("longest_pause_ms_recovery_off %.2f\n", baseline.LongestGapMs);
+    std::printf("p99_gap_ms_recovery_off %.2f\n", baseline.P99GapMs);
+    std::printf("pauses_over_16ms_recovery_off %d\n", baseline.GapsOver16);
     std::printf("target_longest_pause_ms 16\n");
     form.Recovery()->Discard();
     NotaroDatei->Geaendert = false;

@@ -41,7 +41,7 @@ QString Decoded(const std::string& fileName) {
 }
 
 // One slice of a copy takes at most about this long on the interface thread.
-constexpr auto kSliceBudget = std::chrono::milliseconds(5);
+constexpr auto kSliceBudget = std::chrono::milliseconds(4);
 
 } // namespace
 
@@ -79,7 +79,7 @@ public:
             w.WriteInteger(0); // the list's one class
             d.Schueler.Items(FNextPupil)->WriteTo(w);
             ++FNextPupil;
-            if (FNextPupil % 32 == 0 && std::chrono::steady_clock::now() >= end) {
+            if (FNextPupil % 16 == 0 && std::chrono::steady_clock::now() >= end) {
                 return false;
             }
         }
