@@ -345,10 +345,10 @@ void TRecovery::ReportDamaged(const std::string& path, const QString& reason) {
 
 bool TRecovery::Offer(const std::string& path, const std::string& dataFile, QWidget* parent) {
     try {
-        if (!Exists(path) || (FFile.Held() && FFile.Path() == path) || TTolvaneRecoveryFile::HeldElsewhere(path)) {
-            return false; // none, this program's own, or the copy of a Notaro that is running
+        // Nothing is offered over a document that has a copy of its own: it has changes to lose.
+        if (!Exists(path) || FFile.Held() || TTolvaneRecoveryFile::HeldElsewhere(path)) {
+            return false; // none, or the copy of a Notaro that is running
         }
-        FFile.Discard();
         if (!FFile.Acquire(path)) {
             return false;
         }
