@@ -4,6 +4,7 @@
 #include "Icons.h"
 #include "InfoWindow.h"
 #include "PasswordDlg.h"
+#include "Recovery.h"
 #include "Startup.h"
 #include "WelcomeView.h"
 
@@ -140,6 +141,13 @@ TMainForm::TMainForm(const QString& startFile, QWidget* parent) : QMainWindow(pa
     connect(
         qApp, &QGuiApplication::commitDataRequest, this,
         [this](QSessionManager& manager) { SessionCommitDataRequest(manager); }, Qt::DirectConnection);
+
+    FRecovery = new TRecovery(
+        [this] {
+            return NotaroDatei != nullptr && NotaroDatei->Dateiname == FDiskStampFile ? FDiskStamp
+                                                                                      : TTolvaneFileStamp{};
+        },
+        this);
 
     BuildKeptSettings();
     // The kept values come first, so that creation already sees the last file.
@@ -290,6 +298,10 @@ void TMainForm::FormCreate(const QString& startFile) {
     if (!fileToOpen.isEmpty()) {
         RunCommand([&] { OpenFile(fileToOpen); });
     }
+    // A new document's unsaved changes, left by a crash, are offered when nothing else waits to be saved.
+    if (FRecovery->OfferWithoutFile(this)) {
+        FollowLock();
+    }
     FStatusText->setText(DocumentFileName());
 }
 
@@ -309,6 +321,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         return;
     }
     FPropertySaver->Save();
+    FRecovery->Discard();
     event->accept();
 }
 
@@ -471,7 +484,11 @@ void TMainForm::OpenFile(const QString& fileName) {
         if (preloaded ? AcceptPreload(preload->Error) : LoadDocument(fileName)) {
             FDiskStamp = stamp;
             FDiskStampFile = NotaroDatei->Dateiname;
+            FRecovery->Discard(); // the copy of the document read over
             CheckEditionAndPassword(fileName);
+            if (NotaroDatei->Dateiname == EncodedFileName(fileName) && FRecovery->OfferForOpenFile(this)) {
+                FWelcomeViewCurrent = false;
+            }
         }
     }
     FollowLock();
@@ -621,6 +638,8 @@ void TMainForm::SessionCommitDataRequest(QSessionManager& manager) {
     });
     if (!mayEnd) {
         manager.cancel();
+    } else if (NotaroDatei->Geaendert) {
+        FRecovery->Flush(); // the session ends with unsaved changes: they are kept for the next start
     }
     // Leave to ask is given back only once it was granted.
     if (interacting) {
@@ -640,6 +659,7 @@ bool TMainForm::ConfirmSaveChanges() {
         // Changes that could not be written are not given up: the caller stops, and the question comes again.
         return SaveDocument();
     case QMessageBox::No:
+        FRecovery->Discard();
         return true;
     default:
         return false;
@@ -696,6 +716,7 @@ bool TMainForm::WriteDocument() {
     }
     FDiskStamp = TTolvaneFileStamp::Of(NotaroDatei->Dateiname);
     FDiskStampFile = NotaroDatei->Dateiname;
+    FRecovery->Discard();
     RefreshDisplay();
     return true;
 }

@@ -21,6 +21,7 @@ class QToolBar;
 class TPropertySaver;
 class TFaecherView;
 class TFehlendeNotenView;
+class TRecovery;
 class TKlassenView;
 class TSchuelerView;
 class TWelcomeView;
@@ -90,6 +91,8 @@ public:
     TFehlendeNotenView* FehlendeNotenView() const;
     QString StatusText() const;
     QString OpenDialogFolder() const { return FOpenDialogInitialDir; }
+    // The copy of the unsaved document kept for a crash.
+    TRecovery* Recovery() const { return FRecovery; }
 
     // Neither the menu bar nor the toolbar can be closed or customised: no context menu to do so.
     QMenu* createPopupMenu() override { return nullptr; }
@@ -174,6 +177,7 @@ private:
     QFrame* Workspace = nullptr;
     QLabel* FStatusText = nullptr;
     TPropertySaver* FPropertySaver = nullptr;
+    TRecovery* FRecovery = nullptr;
     QString FOpenDialogInitialDir;
     bool FShown = false;
     bool FWelcomeViewCurrent = false; // while opening: the welcome view shows the document as it is

@@ -20,6 +20,11 @@ QString TMessageBoxSpec::Format(const QStringList& arguments) const {
 }
 
 QMessageBox::StandardButton TMessageBox::Show(const TMessageBoxSpec& prepared, const QStringList& arguments) {
+    return Show(prepared, arguments, {});
+}
+
+QMessageBox::StandardButton TMessageBox::Show(const TMessageBoxSpec& prepared, const QStringList& arguments,
+                                              const QList<QPair<QMessageBox::StandardButton, QString>>& buttonTexts) {
     const QString text = prepared.Format(arguments);
     if (TMessageBoxRecorder* recorder = TMessageBoxRecorder::Active()) {
         const QMessageBox::StandardButton answer =
@@ -32,6 +37,11 @@ QMessageBox::StandardButton TMessageBox::Show(const TMessageBoxSpec& prepared, c
         QApplication::beep();
     }
     QMessageBox box(prepared.Icon, prepared.Caption, text, prepared.Buttons, QApplication::activeWindow());
+    for (const auto& [button, caption] : buttonTexts) {
+        if (QAbstractButton* shown = box.button(button)) {
+            shown->setText(caption);
+        }
+    }
     if (prepared.DefaultButton != QMessageBox::NoButton) {
         box.setDefaultButton(prepared.DefaultButton);
     }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QMessageBox>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +27,9 @@ struct TMessageBoxSpec {
 class TMessageBox {
 public:
     static QMessageBox::StandardButton Show(const TMessageBoxSpec& prepared, const QStringList& arguments = {});
+    // The same with captions of its own for some buttons, where "Ja" and "Nein" would not say what happens.
+    static QMessageBox::StandardButton Show(const TMessageBoxSpec& prepared, const QStringList& arguments,
+                                            const QList<QPair<QMessageBox::StandardButton, QString>>& buttonTexts);
 
     // The box for an error that escaped a command: the message, caption "Notaro", error icon, OK.
     static void ShowError(const QString& message);
