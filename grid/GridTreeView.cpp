@@ -5,8 +5,10 @@
 #include "GridEditors.h"
 #include "NotaroGrid.h"
 
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -375,4 +377,17 @@ void TGridTreeView::mouseDoubleClickEvent(QMouseEvent* event) {
     const QModelIndex index = indexAt(event->position().toPoint());
     QTreeView::mouseDoubleClickEvent(event);
     Q_EMIT DoubleClickedAt(index);
+}
+
+void TGridTreeView::contextMenuEvent(QContextMenuEvent* event) {
+    // The header's menu for the focused column, so that a teacher without a mouse can sort and group too.
+    QMenu menu(this);
+    FGrid.FillHeaderMenu(menu, FGrid.FocusedColumn());
+    if (menu.isEmpty()) {
+        return;
+    }
+    const QRect cell = visualRect(currentIndex());
+    menu.exec(event->reason() == QContextMenuEvent::Mouse || !cell.isValid()
+                  ? event->globalPos()
+                  : viewport()->mapToGlobal(cell.bottomLeft()));
 }

@@ -8,7 +8,8 @@ class TNotaroGrid;
 // columns are grouped. It moves the cell cursor as a spreadsheet does (arrows, Tab, Home/End, Enter to the
 // next cell where the grid asks for it), keeps the cursor in focusable columns, starts an edit when the user
 // types or presses F2 (in a grid without editable columns typing finds a row instead, TNotaroGrid::TypeAhead), clears a
-// cell on Delete or Backspace, opens a pick list on F4 or Alt+Down, draws group rows across the whole width and a grid
+// cell on Delete or Backspace, opens a pick list on F4 or Alt+Down, opens the focused column's header menu on the menu
+// key or Shift+F10 (sorting and grouping from the keyboard), draws group rows across the whole width and a grid
 // without rows as a blank.
 class TGridTreeView : public QTreeView {
     Q_OBJECT
@@ -49,6 +50,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     bool IsGroupRow(const QModelIndex& index) const;

@@ -775,6 +775,11 @@ void TNotaroGrid::FillHeaderMenu(QMenu& menu, int column) {
     }
     if (!GroupedColumns().empty()) {
         menu.addSeparator();
+        // Also here, not only in the group-by box: the rows' menu is the keyboard's way to a grouping.
+        for (const int grouped : GroupedColumns()) {
+            menu.addAction(Translate("Gruppierung nach „%1“ aufheben").arg(Column(grouped).Caption().trimmed()),
+                           [this, grouped] { Ungroup(grouped); });
+        }
         menu.addAction(Translate("Alle Gruppen aufklappen"), this, &TNotaroGrid::ExpandAll);
         menu.addAction(Translate("Alle Gruppen zuklappen"), this, &TNotaroGrid::CollapseAll);
     }

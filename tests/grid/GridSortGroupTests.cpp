@@ -5,9 +5,13 @@
 #include "grid/GroupByBox.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -279,6 +283,37 @@ TEST_F(GridSortGroupTest, DraggingAHeaderIntoTheGroupByBoxGroupsAndOutOfItUngrou
     EXPECT_TRUE(drop(*Grid.Header()->viewport(), 1, true, {3, 3}));
     EXPECT_EQ(Grid.GroupedColumns(), (std::vector<int>{2}));
     EXPECT_FALSE(drop(*Grid.Header()->viewport(), 0, false, {3, 3})); // headers only take columns from the box
+}
+
+// The menu key (or Shift+F10) in the rows opens the focused column's header menu: grouping and ungrouping without
+// a mouse.
+TEST_F(GridSortGroupTest, TheMenuKeyGroupsAndUngroupsByTheFocusedColumn) {
+    Grid.resize(600, 300);
+    Grid.show();
+    QApplication::processEvents();
+    Grid.SetFocusedColumn(2); // Klasse
+    const auto choose = [&](const QString& text) {
+        bool found = false;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu != nullptr) {
+                for (QAction* action : menu->actions()) {
+                    if (action->text() == text) {
+                        found = true;
+                        action->trigger();
+                    }
+                }
+                menu->close();
+            }
+        });
+        QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(5, 5), Grid.View()->viewport()->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(Grid.View()->viewport(), &key);
+        return found;
+    };
+    EXPECT_TRUE(choose(QStringLiteral("Nach dieser Spalte gruppieren")));
+    EXPECT_EQ(Grid.GroupedColumns(), (std::vector<int>{2}));
+    EXPECT_TRUE(choose(QStringLiteral("Gruppierung nach „Klasse“ aufheben")));
+    EXPECT_TRUE(Grid.GroupedColumns().empty());
 }
 
 TEST_F(GridSortGroupTest, DoubleClickReportsTheRecordUnderTheMouse) {
