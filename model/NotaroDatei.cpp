@@ -1,5 +1,7 @@
 #include "NotaroDatei.h"
 
+#include "Bearbeitung.h"
+
 #include "core/TolvaneText.h"
 #include "persistence/Errors.h"
 #include "persistence/Stream.h"
@@ -220,12 +222,14 @@ std::unique_ptr<TNotaroDatei> GlobalDocument;
 TNotaroDatei* NotaroDatei = nullptr;
 
 void CreateNotaroDatei() {
+    Bearbeitung().Clear(); // its steps point into the document that goes
     NotaroDatei = nullptr;
     GlobalDocument = std::make_unique<TNotaroDatei>();
     NotaroDatei = GlobalDocument.get();
 }
 
 void FreeNotaroDatei() {
+    Bearbeitung().Clear();
     NotaroDatei = nullptr;
     GlobalDocument.reset();
 }

@@ -94,6 +94,12 @@ public:
     void cmdHelpThemesClick();
     void cmdHilfeUpdateClick();
     void cmdHelpAboutClick();
+    // Undo and redo of the document's edits (Ctrl+Z; Ctrl+Y or Ctrl+Shift+Z): an open cell edit and pending
+    // details are stored first, then the step is taken back or done again and its cell brought into sight.
+    void cmdBearbeitenRueckgaengigClick();
+    void cmdBearbeitenWiederherstellenClick();
+    QAction* RueckgaengigCommand() const { return cmdBearbeitenRueckgaengig; }
+    QAction* WiederherstellenCommand() const { return cmdBearbeitenWiederherstellen; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -114,6 +120,7 @@ private:
         });
         if (shown) {
             current = created;
+            NoteAnsicht();
         }
         return shown;
     }
@@ -123,6 +130,12 @@ private:
     void BuildCommands();
     void BuildMenusAndToolBar();
     void BuildKeptSettings();
+    void BuildBearbeitenMenu();
+    // Tells the edit path which view edits are made in from now on.
+    void NoteAnsicht();
+    void UpdateBearbeitenCommands();
+    // Shows the view an undone or redone edit was made in and in it the edit's target.
+    void RevealEdit(const TBearbeitungsZiel& ziel);
     void PlaceFirstTime();
     void FormCreate(const QString& startFile);
 
@@ -152,6 +165,9 @@ private:
     QAction* cmdHelpThemes = nullptr;
     QAction* cmdHilfeUpdate = nullptr;
     QAction* cmdHelpAbout = nullptr;
+    QAction* cmdBearbeitenRueckgaengig = nullptr;
+    QAction* cmdBearbeitenWiederherstellen = nullptr;
+    int FBearbeitungHoerer = 0;
 
     QToolBar* FToolBar = nullptr;
     QFrame* Workspace = nullptr;

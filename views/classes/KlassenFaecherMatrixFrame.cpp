@@ -220,3 +220,16 @@ bool TKlassenFaecherMatrixFrame::eventFilter(QObject* watched, QEvent* event) {
     }
     return QWidget::eventFilter(watched, event);
 }
+
+bool TKlassenFaecherMatrixFrame::FocusKurs(const TKurs* kurs, TFeld feld) {
+    if (frmFachLeistungen->FocusKurs(kurs, feld)) {
+        return true;
+    }
+    for (int i = 0; i < FFaecherListe->Count(); ++i) {
+        if (FFaecherListe->Items(i).ID == kurs->ID) {
+            grdFaecherView->SetFocusedRecordIndex(i);
+            return frmFachLeistungen->FocusKurs(kurs, feld);
+        }
+    }
+    return false;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/Feld.h"
+
 #include <QWidget>
 
 #include <cstdint>
@@ -12,6 +14,7 @@ class TFachDataSource;
 class TFaecherListe;
 class TFachLeistungenFrame;
 class TKlasse;
+class TKurs;
 class TNotaroGrid;
 
 // The page " Fächer-Matrix " of the classes view: on the left the subjects taught in one class (each course
@@ -35,6 +38,9 @@ public:
     void SetKlasse(TKlasse* klasse);
     // Stores an edit still open in the marks grid.
     void CommitEdit();
+    // Focuses the cell of `feld` in the row of `kurs`, turning to the course's subject when another one is shown;
+    // false when the class shown has no such subject.
+    bool FocusKurs(const TKurs* kurs, TFeld feld);
 
     TKlasse* Klasse() const { return FKlasse; }
     const TFaecherListe& FaecherListe() const { return *FFaecherListe; }
