@@ -1,6 +1,8 @@
 #include "NotaroDatei.h"
 #include "OffeneNoten.h"
 
+#include "Bearbeitung.h"
+
 #include "core/TolvaneText.h"
 #include "persistence/Errors.h"
 #include "persistence/Stream.h"
@@ -206,12 +208,14 @@ std::unique_ptr<TNotaroDatei> GlobalDocument;
 TNotaroDatei* NotaroDatei = nullptr;
 
 void CreateNotaroDatei() {
+    Bearbeitung().Clear(); // its steps point into the document that goes
     NotaroDatei = nullptr;
     GlobalDocument = std::make_unique<TNotaroDatei>();
     NotaroDatei = GlobalDocument.get();
 }
 
 void FreeNotaroDatei() {
+    Bearbeitung().Clear();
     NotaroDatei = nullptr;
     GlobalDocument.reset();
 }

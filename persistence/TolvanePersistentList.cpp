@@ -41,6 +41,14 @@ void TTolvanePersistentList::Delete(int index) {
     FItems.erase(FItems.begin() + index);
 }
 
+std::unique_ptr<TTolvanePersistent> TTolvanePersistentList::Extract(int index) {
+    TTolvanePersistent* item = Items(index);
+    Notify(item, NotifyDelete);
+    std::unique_ptr<TTolvanePersistent> taken = std::move(FItems[static_cast<std::size_t>(index)]);
+    FItems.erase(FItems.begin() + index);
+    return taken;
+}
+
 void TTolvanePersistentList::Notify(TTolvanePersistent* /*item*/, int /*action*/) {}
 
 void TTolvanePersistentList::Clear() {

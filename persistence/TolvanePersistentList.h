@@ -34,6 +34,9 @@ public:
     TTolvanePersistent* Add(std::unique_ptr<TTolvanePersistent> item) { return Insert(Count(), std::move(item)); }
     TTolvanePersistent* Insert(int index, std::unique_ptr<TTolvanePersistent> item);
     void Delete(int index);
+    // Takes the item out of the list without freeing it; the caller owns it from now on (an undone insert keeps
+    // the very object, so that it can come back the same).
+    std::unique_ptr<TTolvanePersistent> Extract(int index);
 
     // Called with NotifyInsert before an item is inserted and with NotifyDelete before one is deleted.
     virtual void Notify(TTolvanePersistent* item, int action);
@@ -73,6 +76,9 @@ public:
     T* Add(std::unique_ptr<T> item) { return static_cast<T*>(TTolvanePersistentList::Add(std::move(item))); }
     T* Insert(int index, std::unique_ptr<T> item) {
         return static_cast<T*>(TTolvanePersistentList::Insert(index, std::move(item)));
+    }
+    std::unique_ptr<T> Extract(int index) {
+        return std::unique_ptr<T>(static_cast<T*>(TTolvanePersistentList::Extract(index).release()));
     }
 
     // Range-for over the items as T*. The list must not change while it is walked.

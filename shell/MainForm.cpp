@@ -1,5 +1,8 @@
 #include "MainForm.h"
 
+#include "Bearbeitungstext.h"
+#include "model/Bearbeitung.h"
+
 #include "DocumentPreload.h"
 #include "Icons.h"
 #include "InfoWindow.h"
@@ -23,6 +26,7 @@
 #include "views/subjects/FaecherView.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -31,7 +35,10 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QSessionManager>
@@ -48,6 +55,10 @@ constexpr int kInitialWidth = 816;
 constexpr int kInitialHeight = 627;
 constexpr int kMinimumWidth = 800;
 constexpr int kMinimumHeight = 600;
+// The views an edit can be made in, as the edit path keeps them with each step.
+constexpr int kAnsichtSchueler = 1;
+constexpr int kAnsichtKlassen = 2;
+constexpr int kAnsichtFaecher = 3;
 
 const QString kSection = QStringLiteral("ApplikationsFenster");
 const QString kLastFile = QStringLiteral("StatusBar.SimpleText");
@@ -89,6 +100,7 @@ TMainForm::TMainForm(const QString& startFile, QWidget* parent) : QMainWindow(pa
 
     BuildCommands();
     BuildMenusAndToolBar();
+    BuildBearbeitenMenu();
 
     auto* statusBar = new QStatusBar(this);
     statusBar->setObjectName(QStringLiteral("StatusBar"));
@@ -156,6 +168,7 @@ TMainForm::TMainForm(const QString& startFile, QWidget* parent) : QMainWindow(pa
 }
 
 TMainForm::~TMainForm() {
+    Bearbeitung().Entferne(FBearbeitungHoerer);
     TDocumentPreload::Finish();
     // A view may still write pending input into the document: it goes before the document does.
     CloseView(false);
@@ -246,6 +259,91 @@ void TMainForm::BuildMenusAndToolBar() {
     }
 }
 
+void TMainForm::BuildBearbeitenMenu() {
+    cmdBearbeitenRueckgaengig = AddCommand(QStringLiteral("cmdBearbeitenRueckgaengig"), N_("&Rückgängig"),
+                                           N_("Rückgängig"), {}, &TMainForm::cmdBearbeitenRueckgaengigClick);
+    cmdBearbeitenRueckgaengig->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    cmdBearbeitenWiederherstellen =
+        AddCommand(QStringLiteral("cmdBearbeitenWiederherstellen"), N_("&Wiederherstellen"), N_("Wiederherstellen"), {},
+                   &TMainForm::cmdBearbeitenWiederherstellenClick);
+    cmdBearbeitenWiederherstellen->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    // The keys work wherever the keyboard is in the window, also while a cell is being edited (eventFilter).
+    addAction(cmdBearbeitenRueckgaengig);
+    addAction(cmdBearbeitenWiederherstellen);
+    qApp->installEventFilter(this);
+
+    auto* bearbeiten = new QMenu(N_("&Bearbeiten"), this);
+    bearbeiten->setObjectName(QStringLiteral("mnuBearbeiten"));
+    bearbeiten->addActions({cmdBearbeitenRueckgaengig, cmdBearbeitenWiederherstellen});
+    QMenu* ansicht = menuBar()->findChild<QMenu*>(QStringLiteral("mnuAnsicht"));
+    menuBar()->insertMenu(ansicht != nullptr ? ansicht->menuAction() : nullptr, bearbeiten);
+
+    FBearbeitungHoerer = Bearbeitung().HoereVerlauf([this] { UpdateBearbeitenCommands(); });
+    UpdateBearbeitenCommands();
+}
+
+void TMainForm::UpdateBearbeitenCommands() {
+    // A name may hold an ampersand, which a menu would take for a mnemonic.
+    const auto benannt = [](const QString& caption, const TSchritt* schritt) {
+        if (schritt == nullptr) {
+            return caption;
+        }
+        QString name = Bearbeitungstext(*schritt);
+        return caption + QStringLiteral(": ") + name.replace(u'&', QStringLiteral("&&"));
+    };
+    const TBearbeitung& bearbeitung = Bearbeitung();
+    cmdBearbeitenRueckgaengig->setText(benannt(Translate("&Rückgängig"), bearbeitung.NaechstesRueckgaengig()));
+    cmdBearbeitenRueckgaengig->setEnabled(bearbeitung.KannRueckgaengig());
+    cmdBearbeitenWiederherstellen->setText(
+        benannt(Translate("&Wiederherstellen"), bearbeitung.NaechstesWiederherstellen()));
+    cmdBearbeitenWiederherstellen->setEnabled(bearbeitung.KannWiederherstellen());
+}
+
+void TMainForm::NoteAnsicht() {
+    int ansicht = 0;
+    if (FCurrentView != nullptr && FCurrentView == FSchuelerView) {
+        ansicht = kAnsichtSchueler;
+    } else if (FCurrentView != nullptr && FCurrentView == FKlassenView) {
+        ansicht = kAnsichtKlassen;
+    } else if (FCurrentView != nullptr && FCurrentView == FFaecherView) {
+        ansicht = kAnsichtFaecher;
+    }
+    Bearbeitung().Ansicht = ansicht;
+}
+
+void TMainForm::cmdBearbeitenRueckgaengigClick() {
+    // What is still open in a cell or in the details is the latest edit: stored first, it is what goes back.
+    CommitPendingInput();
+    if (const TSchritt* schritt = Bearbeitung().Rueckgaengig()) {
+        RevealEdit(schritt->Ziel);
+    }
+}
+
+void TMainForm::cmdBearbeitenWiederherstellenClick() {
+    CommitPendingInput();
+    if (const TSchritt* schritt = Bearbeitung().Wiederherstellen()) {
+        RevealEdit(schritt->Ziel);
+    }
+}
+
+void TMainForm::RevealEdit(const TBearbeitungsZiel& ziel) {
+    if (ziel.Ansicht == kAnsichtKlassen) {
+        ShowKlassenView();
+    } else if (ziel.Ansicht == kAnsichtSchueler) {
+        ShowSchuelerView();
+    } else if (ziel.Ansicht == kAnsichtFaecher) {
+        ShowFaecherView();
+    }
+    if (FCurrentView != nullptr && FCurrentView->Reveal(ziel)) {
+        return;
+    }
+    // The pupils view can show every edit.
+    if (ShowSchuelerView() && FCurrentView != nullptr) {
+        FCurrentView->Reveal(ziel);
+    }
+}
+
 void TMainForm::BuildKeptSettings() {
     FPropertySaver = new TPropertySaver(kSection, this);
     const auto normal = [this] { return isMaximized() ? normalGeometry() : QRect(pos(), size()); };
@@ -328,6 +426,17 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ToolTip && qobject_cast<QToolButton*>(watched) != nullptr) {
         return true;
+    }
+    if (event->type() == QEvent::ShortcutOverride) {
+        // A cell editor or spin box of this window would take Ctrl+Z for its own undo of the typed text; the
+        // document's undo stores what was typed and takes that back, so the keys go to the commands.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget != nullptr && widget->window() == this &&
+            (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+             key->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Y))) {
+            return true;
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -504,6 +613,7 @@ bool TMainForm::LoadDocument(const QString& fileName) {
     try {
         TBusyCursorGuard busy;
         NotaroDatei->LoadFromFile(EncodedFileName(fileName));
+        Bearbeitung().Clear(); // another file: nothing of the last one can be undone into it
         FWelcomeViewCurrent = false;
         return true;
     } catch (...) {
@@ -517,6 +627,7 @@ bool TMainForm::AcceptPreload(const std::exception_ptr& error) {
         ShowEscapedError(error);
         return false;
     }
+    Bearbeitung().Clear(); // read in the background: as after any other read, nothing is left to undo
     return true;
 }
 

@@ -113,6 +113,12 @@ public:
     void cmdHelpThemesClick();
     void cmdHilfeUpdateClick();
     void cmdHelpAboutClick();
+    // Undo and redo of the document's edits (Ctrl+Z; Ctrl+Y or Ctrl+Shift+Z): an open cell edit and pending
+    // details are stored first, then the step is taken back or done again and its cell brought into sight.
+    void cmdBearbeitenRueckgaengigClick();
+    void cmdBearbeitenWiederherstellenClick();
+    QAction* RueckgaengigCommand() const { return cmdBearbeitenRueckgaengig; }
+    QAction* WiederherstellenCommand() const { return cmdBearbeitenWiederherstellen; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -133,6 +139,7 @@ private:
         });
         if (shown) {
             current = created;
+            NoteAnsicht();
         }
         return shown;
     }
@@ -142,6 +149,12 @@ private:
     void BuildCommands();
     void BuildMenusAndToolBar();
     void BuildKeptSettings();
+    void BuildBearbeitenMenu();
+    // Tells the edit path which view edits are made in from now on.
+    void NoteAnsicht();
+    void UpdateBearbeitenCommands();
+    // Shows the view an undone or redone edit was made in and in it the edit's target.
+    void RevealEdit(const TBearbeitungsZiel& ziel);
     void PlaceFirstTime();
     void FormCreate(const QString& startFile);
 
@@ -172,6 +185,9 @@ private:
     QAction* cmdHelpThemes = nullptr;
     QAction* cmdHilfeUpdate = nullptr;
     QAction* cmdHelpAbout = nullptr;
+    QAction* cmdBearbeitenRueckgaengig = nullptr;
+    QAction* cmdBearbeitenWiederherstellen = nullptr;
+    int FBearbeitungHoerer = 0;
 
     QToolBar* FToolBar = nullptr;
     QFrame* Workspace = nullptr;

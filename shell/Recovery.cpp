@@ -2,6 +2,7 @@
 
 #include "PasswordDlg.h"
 
+#include "model/Bearbeitung.h"
 #include "model/NotaroDatei.h"
 #include "persistence/Stream.h"
 #include "persistence/TolvaneFiler.h"
@@ -432,6 +433,7 @@ bool TRecovery::Offer(const std::string& path, const std::string& dataFile, QWid
         // read once already, so only a lack of memory can fail here, and it leaves an empty document.
         try {
             TMemoryStream memory(content.Document);
+            Bearbeitung().Clear(); // its steps point into the objects the reading replaces
             NotaroDatei->LoadFromStream(memory, kSnapshotBuffer);
         } catch (...) {
             FFile.Release();

@@ -14,3 +14,7 @@ bool TView::CanClose() {
 }
 
 void TView::WriteBackPending() {}
+
+bool TView::Reveal(const TBearbeitungsZiel& /*ziel*/) {
+    return false;
+}

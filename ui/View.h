@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+struct TBearbeitungsZiel;
+
 // Base of the views the main window shows in its workspace, one at a time: a borderless widget created with
 // the workspace as parent and filling it. The main window asks it before closing it and deletes it when another
 // view replaces it or a file is opened, so a view never outlives a change of document. Wherever the keyboard is
@@ -19,4 +21,10 @@ public:
     // Stores values the view holds on its own (the report-card details) into the document. The main window
     // calls it before every save.
     virtual void WriteBackPending();
+    // Brings what an undone or redone edit changed into sight and gives it the keyboard: the pupil (or the
+    // subject) it belongs to, the page, the row and the cell of the field (`ziel.Feld`: a course field in the row
+    // of `ziel.Kurs`, a details field, or the remark at `ziel.Bemerkung`). Returns false when this view cannot
+    // show it; the main window then turns to the pupils view, which can show every edit. The default shows
+    // nothing and returns false.
+    virtual bool Reveal(const TBearbeitungsZiel& ziel);
 };

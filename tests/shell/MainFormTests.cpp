@@ -128,14 +128,15 @@ TEST_F(MainForm, MenusToolbarAndKeys) {
     };
     const Entry menus[] = {
         {"&Datei", {"cmdDateiOeffnen", "cmdDateiSpeichern", "cmdDateiSpeichernUnter", "-", "cmdUmgebungBeenden"}},
+        {"&Bearbeiten", {"cmdBearbeitenRueckgaengig", "cmdBearbeitenWiederherstellen"}},
         {"&Ansicht",
          {"cmdAnsichtKlassen", "cmdAnsichtSchueler", "cmdAnsichtFaecher", "-", "cmdAnsichtWillkommen",
           "cmdAnsichtFehlendeNoten"}},
         {"&Hilfe", {"cmdHelpThemes", "-", "cmdHilfeUpdate", "cmdHelpAbout"}},
     };
     const QList<QAction*> bar = form.menuBar()->actions();
-    ASSERT_EQ(bar.size(), 3);
-    for (int m = 0; m < 3; ++m) {
+    ASSERT_EQ(bar.size(), 4);
+    for (int m = 0; m < 4; ++m) {
         EXPECT_EQ(bar[m]->text(), QString::fromUtf8(menus[m].Menu));
         QStringList items;
         for (const QAction* action : bar[m]->menu()->actions()) {
@@ -163,6 +164,8 @@ TEST_F(MainForm, MenusToolbarAndKeys) {
         {"cmdHelpThemes", "&Handbuch", "Handbuch", {}},
         {"cmdHilfeUpdate", "Auf Update prüfen...", "Auf Update prüfen", {}},
         {"cmdHelpAbout", "&Info...", "Info", {}},
+        {"cmdBearbeitenRueckgaengig", "&Rückgängig", "Rückgängig", QKeySequence(Qt::CTRL | Qt::Key_Z)},
+        {"cmdBearbeitenWiederherstellen", "&Wiederherstellen", "Wiederherstellen", QKeySequence(Qt::CTRL | Qt::Key_Y)},
     };
     for (const Command& c : commands) {
         const auto* action = form.findChild<QAction*>(QString::fromLatin1(c.Name));

@@ -22,3 +22,4 @@ bool TKlassenFaecherMatrixFrame::ZeigtSchueler(const TSchueler& schueler) const 
 QString TKlassenFaecherMatrixFrame::ExportTitel(const QString& fach) const {
     return AnsiToQString(FKlasse->Name.view()) + QStringLiteral(" – ") + fach;
 }
+

@@ -10,6 +10,7 @@
 #include "grid/GridProxyModel.h"
 #include "grid/GridTreeView.h"
 #include "grid/NotaroGrid.h"
+#include "model/Bearbeitung.h"
 #include "model/NotaroDatei.h"
 #include "ui/AnsiText.h"
 #include "ui/Command.h"
@@ -21,6 +22,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 constexpr int kListWidth = 270;
@@ -250,4 +253,16 @@ bool TKlassenSchuelerMatrixFrame::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool TKlassenSchuelerMatrixFrame::Reveal(const TBearbeitungsZiel& ziel) {
+    const auto found = std::find(FSchuelerListe.begin(), FSchuelerListe.end(), ziel.Schueler);
+    if (found == FSchuelerListe.end()) {
+        return false;
+    }
+    grdSchuelerView->SetFocusedRecordIndex(static_cast<int>(found - FSchuelerListe.begin()));
+    if (FSchueler != ziel.Schueler) {
+        SetSchueler(ziel.Schueler);
+    }
+    return FSeiten->Reveal(ziel);
 }

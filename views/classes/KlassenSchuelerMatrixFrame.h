@@ -15,6 +15,7 @@ class TNotaroGrid;
 class TSchueler;
 class TSchuelerLeistungenFrame;
 class TSchuelerSeitenFrame;
+struct TBearbeitungsZiel;
 class TSchuelerZeugnisdetailsFrame;
 
 // The page " Schüler-Matrix " of the classes view: on the left the pupils of one class, on the right the
@@ -55,6 +56,9 @@ public:
     void WriteBack();
     // Stores an edit still open in the marks grid.
     void CommitEdit();
+    // Focuses the edited pupil of the class shown and the edited cell on the pupil's pages; false when the
+    // pupil is not in the class shown or the page is not offered.
+    bool Reveal(const TBearbeitungsZiel& ziel);
 
     TKlasse* Klasse() const { return FKlasse; }
     TSchueler* Schueler() const { return FSchueler; }

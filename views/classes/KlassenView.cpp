@@ -8,6 +8,7 @@
 #include "views/common/SchuelerSeitenFrame.h"
 
 #include "grid/NotaroGrid.h"
+#include "model/Bearbeitung.h"
 #include "model/NotaroDatei.h"
 #include "ui/Command.h"
 #include "ui/Translation.h"
@@ -143,3 +144,23 @@ void TKlassenView::PageControlChange() {
     }
 }
 
+bool TKlassenView::Reveal(const TBearbeitungsZiel& ziel) {
+    if (ziel.Schueler == nullptr) {
+        return false;
+    }
+    const TKlasse* klasse = NotaroDatei->Klassen.FindByID(ziel.Schueler->KlasseID);
+    const int record = klasse != nullptr ? NotaroDatei->Klassen.IndexOf(klasse) : -1;
+    if (record < 0) {
+        return false;
+    }
+    frmKlassenAuswahl->Grid()->SetFocusedRecordIndex(record);
+    if (frmSchuelerMatrix->Klasse() != klasse) {
+        SetKlasse(NotaroDatei->Klassen.Items(record));
+    }
+    if (ziel.Kurs != nullptr && FPageControl->currentWidget() == tshFaecherMatrix &&
+        frmFaecherMatrix->FocusKurs(ziel.Kurs, ziel.Feld)) {
+        return true;
+    }
+    FPageControl->setCurrentWidget(tshSchuelerMatrix);
+    return frmSchuelerMatrix->Reveal(ziel);
+}

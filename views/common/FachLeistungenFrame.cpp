@@ -4,6 +4,7 @@
 #include "grid/GridTreeView.h"
 #include "grid/MarkCells.h"
 #include "grid/NotaroGrid.h"
+#include "model/Bearbeitung.h"
 #include "model/NotaroDatei.h"
 #include "ui/AnsiText.h"
 #include "ui/Translation.h"
@@ -87,13 +88,12 @@ void TFachLeistungenFrame::TKursDataSource::SetValue(int record, int column, con
     const TFeld feld = FeldOfColumn(column, FMitKlasse);
     if (IsMark(feld)) {
         const TKlasse* klasse = TMarkCells::KlasseOf(NotaroDatei->Klassen, *leistung.Schueler);
-        kurs.NoteAt(feld - fNote1) = TMarkCells::ToStore(NotaroDatei->Noten, klasse, value);
+        Bearbeitung().SetzeKurs(*leistung.Schueler, kurs, static_cast<::TFeld>(feld - fNote1),
+                                TMarkCells::ToStore(NotaroDatei->Noten, klasse, value));
     } else if (feld == fMerkmal) {
-        kurs.Merkmal = value.ToText();
-    } else {
-        return; // not editable here
+        Bearbeitung().SetzeKurs(*leistung.Schueler, kurs, ::TFeld::Merkmal, AnsiString(value.ToText()));
     }
-    NotaroDatei->MarkGeaendert();
+    // any other column is not editable here
 }
 
 // --- Frame -----------------------------------------------------------------------------------------------
@@ -119,9 +119,17 @@ TFachLeistungenFrame::TFachLeistungenFrame(QWidget* parent, bool mitKlasse, cons
     FLayoutSaver.Load();
     connect(grdLeistungen, &TNotaroGrid::FocusedRecordChanged, this,
             &TFachLeistungenFrame::grdLeistungenViewFocusedRecordChanged);
+    // A course changed elsewhere (another view's grid, undo): the rows show the new values. The visible rows are
+    // read again only when painted, so this costs nothing while the grid is hidden.
+    FHoerer = Bearbeitung().HoereAenderungen([this](const TBearbeitungsZiel& ziel) {
+        if (ziel.Kurs != nullptr && !FLeistungen.empty()) {
+            grdLeistungen->View()->viewport()->update();
+        }
+    });
 }
 
 TFachLeistungenFrame::~TFachLeistungenFrame() {
+    Bearbeitung().Entferne(FHoerer);
     FLayoutSaver.Save();
     grdLeistungen->disconnect(this);
     FDataSource.reset();
@@ -289,6 +297,22 @@ void TFachLeistungenFrame::CommitEdit() {
         Q_EMIT grdLeistungen->Delegate()->commitData(editor);
         Q_EMIT grdLeistungen->Delegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
+}
+
+bool TFachLeistungenFrame::FocusKurs(const TKurs* kurs, ::TFeld feld) {
+    for (std::size_t i = 0; i < FLeistungen.size(); ++i) {
+        if (FLeistungen[i]->Kurs == kurs) {
+            grdLeistungen->SetFocusedRecordIndex(static_cast<int>(i));
+            if (feld <= ::TFeld::Endnote2) {
+                grdLeistungen->SetFocusedColumn(ColumnOf(static_cast<TFeld>(fNote1 + static_cast<int>(feld))));
+            } else if (feld == ::TFeld::Merkmal) {
+                grdLeistungen->SetFocusedColumn(ColumnOf(fMerkmal));
+            }
+            grdLeistungen->View()->setFocus();
+            return true;
+        }
+    }
+    return false;
 }
 
 void TFachLeistungenFrame::grdLeistungenViewFocusedRecordChanged() {

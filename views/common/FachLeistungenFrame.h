@@ -2,6 +2,7 @@
 
 #include "grid/GridDataSource.h"
 #include "grid/GridLayoutSaver.h"
+#include "model/Feld.h"
 
 #include <QString>
 #include <QWidget>
@@ -21,7 +22,7 @@ struct TSchuelerKurs {
 
 // The marks of one subject: one row per pupil and course, in which the teacher enters the marks and the
 // Merkmal of a whole group in one table. The hosting matrix decides the rows (ClearLeistungen, AddLeistung for
-// each, RefreshLeistungen); edits go straight into the courses and mark the document modified. Each row's
+// each, RefreshLeistungen); edits go into the courses through the document's edit path (Bearbeitung). Each row's
 // marks follow the pupil's class: its pick lists (refilled whenever another row is focused) and what a typed
 // text stores. Which columns show, their captions and whether Merkmal can be edited come from the document.
 //
@@ -91,6 +92,8 @@ public:
     void FillNotenItems();
     // Stores an edit still open in the grid. The host calls it before the document is written.
     void CommitEdit();
+    // Focuses the row of `kurs` and the cell of `feld` (a mark or Merkmal); false when no row shows that course.
+    bool FocusKurs(const TKurs* kurs, ::TFeld feld);
 
     // The column ID of a field in this variant; -1 for the class column in the class variant.
     int ColumnOf(TFeld feld) const;
@@ -111,6 +114,7 @@ private:
     TNotaroGrid* grdLeistungen = nullptr;
     std::vector<std::unique_ptr<TSchuelerKurs>> FLeistungen;
     std::unique_ptr<TKursDataSource> FDataSource;
+    int FHoerer = 0;  // listens to the edit path
     int FColumn = -1; // the column the cursor was last in, kept from one list of rows to the next
     TGridLayoutSaver FLayoutSaver;
     // The captions as built (and translated), for entries of the document's settings without a caption.

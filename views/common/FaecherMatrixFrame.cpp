@@ -227,6 +227,19 @@ bool TFaecherMatrixFrame::ShowLeistung(const TSchueler* schueler, const TKurs* k
     return true;
 }
 
+bool TFaecherMatrixFrame::FocusKurs(const TKurs* kurs, TFeld feld) {
+    if (frmFachLeistungen->FocusKurs(kurs, feld)) {
+        return true;
+    }
+    for (int i = 0; i < FFaecherListe->Count(); ++i) {
+        if (FFaecherListe->Items(i).ID == kurs->ID) {
+            grdFaecherView->SetFocusedRecordIndex(i);
+            return frmFachLeistungen->FocusKurs(kurs, feld);
+        }
+    }
+    return false;
+}
+
 bool TFaecherMatrixFrame::eventFilter(QObject* watched, QEvent* event) {
     // Tab leaves the read-only list for the marks at once, and Shift+Tab goes back from the marks to the list and
     // on from there, rather than walking cell by cell through either and changing the row on the way.

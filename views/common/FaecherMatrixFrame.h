@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/Feld.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -41,6 +43,9 @@ public:
     // in the column of mark `note` (0..6, Note1..Endnote2), with the keyboard in the marks. False when the matrix
     // has no subject of that ID or the row is not among its marks.
     bool ShowLeistung(const TSchueler* schueler, const TKurs* kurs, int note);
+    // Focuses the cell of `feld` in the row of `kurs`, turning to the course's subject when another one is shown;
+    // false when the matrix has no such subject.
+    bool FocusKurs(const TKurs* kurs, TFeld feld);
 
     const TFaecherListe& FaecherListe() const { return *FFaecherListe; }
     // The ID of the subject whose marks are shown; -1 before a subject was focused.

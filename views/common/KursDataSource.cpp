@@ -1,6 +1,7 @@
 #include "KursDataSource.h"
 
 #include "grid/MarkCells.h"
+#include "model/Bearbeitung.h"
 #include "model/NotaroDatei.h"
 
 #include <algorithm>
@@ -14,7 +15,7 @@ bool IsMark(int column) {
 }
 } // namespace
 
-TKursDataSource::TKursDataSource(TKursListe& kurse, const TSchueler& schueler) : FKurse(kurse), FSchueler(schueler) {}
+TKursDataSource::TKursDataSource(TKursListe& kurse, TSchueler& schueler) : FKurse(kurse), FSchueler(schueler) {}
 
 int TKursDataSource::GetRecordCount() const {
     return FKurse.Count();
@@ -52,20 +53,18 @@ void TKursDataSource::SetValue(int record, int column, const TCellValue& value) 
     if (IsMark(column)) {
         const TKlasse* klasse = TMarkCells::KlasseOf(NotaroDatei->Klassen, FSchueler);
         const std::int32_t id = TMarkCells::ToStore(NotaroDatei->Noten, klasse, value);
-        kurs.NoteAt(column - Note1) = id;
+        Bearbeitung().SetzeKurs(FSchueler, kurs, static_cast<TFeld>(column - Note1), id);
     } else if (column == Position) {
-        if (value.IsNull()) {
-            kurs.Position = -1;
-        } else if (const std::optional<std::int64_t> number = value.ToInteger()) {
-            kurs.Position = static_cast<std::int32_t>(
+        std::int32_t position = -1;
+        if (const std::optional<std::int64_t> number = value.ToInteger()) {
+            position = static_cast<std::int32_t>(
                 std::clamp<std::int64_t>(*number, std::numeric_limits<std::int32_t>::min(), MaxPosition));
-        } else {
+        } else if (!value.IsNull()) {
             return; // not a number: nothing to store
         }
+        Bearbeitung().SetzeKurs(FSchueler, kurs, TFeld::Position, position);
     } else if (column == Merkmal) {
-        kurs.Merkmal = value.ToText();
-    } else {
-        return; // not editable here
+        Bearbeitung().SetzeKurs(FSchueler, kurs, TFeld::Merkmal, AnsiString(value.ToText()));
     }
-    NotaroDatei->MarkGeaendert();
+    // any other column is not editable here
 }

@@ -6,7 +6,7 @@ class TKursListe;
 class TSchueler;
 
 // The courses of one pupil with their marks, for the pupil marks grid: one record per course of the pupil's
-// Kurse, in document order. Edits go straight into the course and mark the global document modified; the
+// Kurse, in document order. Edits go into the course through the document's edit path (Bearbeitung); the
 // pupil's class decides which mark texts may be entered. Owns neither the list nor the pupil.
 class TKursDataSource : public TGridDataSource {
 public:
@@ -32,7 +32,7 @@ public:
     // The highest Position a course can have; more is stored as this.
     static constexpr int MaxPosition = 100;
 
-    TKursDataSource(TKursListe& kurse, const TSchueler& schueler);
+    TKursDataSource(TKursListe& kurse, TSchueler& schueler);
 
     int GetRecordCount() const override;
     TCellValue GetValue(int record, int column) const override;
@@ -42,5 +42,5 @@ public:
 
 private:
     TKursListe& FKurse;
-    const TSchueler& FSchueler;
+    TSchueler& FSchueler;
 };

@@ -6,6 +6,7 @@
 
 #include "grid/GridTreeView.h"
 #include "grid/NotaroGrid.h"
+#include "model/Bearbeitung.h"
 #include "model/NotaroDatei.h"
 #include "ui/Command.h"
 #include "ui/Translation.h"
@@ -110,9 +111,16 @@ TSchuelerBemerkungenFrame::TSchuelerBemerkungenFrame(QWidget* parent) : QWidget(
     FLayoutSaver = std::make_unique<TGridLayoutSaver>(*grdBemerkungenView, QStringLiteral("SchuelerBemerkungen"));
     FLayoutSaver->Load();
     UpdateButtons();
+    // Remarks of the shown pupil changed here, in another view's frame, or by undo: the list shows them as they are.
+    FHoerer = Bearbeitung().HoereAenderungen([this](const TBearbeitungsZiel& ziel) {
+        if (ziel.Schueler == FSchueler && ziel.Feld == TFeld::Bemerkung) {
+            RefreshBemerkungen();
+        }
+    });
 }
 
 TSchuelerBemerkungenFrame::~TSchuelerBemerkungenFrame() {
+    Bearbeitung().Entferne(FHoerer);
     FLayoutSaver->Save();
     grdBemerkungenView->disconnect(this);
 }
@@ -161,9 +169,7 @@ void TSchuelerBemerkungenFrame::btnHinzufuegenClick() {
     }
     // Right after the focused remark in the pupil's list, whatever order the rows are sorted into on screen.
     const int index = focused + 1;
-    FSchueler->Bemerkungen.Insert(index, std::move(bemerkung));
-    RefreshBemerkungen();
-    NotaroDatei->MarkGeaendert();
+    Bearbeitung().BemerkungEinfuegen(*FSchueler, index, std::move(bemerkung));
     grdBemerkungenView->SetFocusedRecordIndex(index);
 }
 
@@ -179,11 +185,7 @@ void TSchuelerBemerkungenFrame::btnEditierenClick() {
     if (!TBemerkungDlg::EditBemerkung(window(), position, merkmal, text)) {
         return;
     }
-    bemerkung.Position = position;
-    bemerkung.Merkmal = std::move(merkmal);
-    bemerkung.Text = std::move(text);
-    NotaroDatei->MarkGeaendert();
-    RefreshBemerkungen();
+    Bearbeitung().BemerkungAendern(*FSchueler, index, position, std::move(merkmal), std::move(text));
 }
 
 void TSchuelerBemerkungenFrame::btnLoeschenClick() {
@@ -194,9 +196,7 @@ void TSchuelerBemerkungenFrame::btnLoeschenClick() {
     if (TMessageBox::Show(mbxCanDelete) != QMessageBox::Yes) {
         return;
     }
-    FSchueler->Bemerkungen.Delete(index);
-    RefreshBemerkungen();
-    NotaroDatei->MarkGeaendert();
+    Bearbeitung().BemerkungLoeschen(*FSchueler, index);
 }
 
 void TSchuelerBemerkungenFrame::btnAllesLoeschenClick() {
@@ -206,11 +206,7 @@ void TSchuelerBemerkungenFrame::btnAllesLoeschenClick() {
     if (TMessageBox::Show(mbxCanDeleteAll) != QMessageBox::Yes) {
         return;
     }
-    while (FSchueler->Bemerkungen.Count() > 0) {
-        FSchueler->Bemerkungen.Delete(0);
-        RefreshBemerkungen();
-        NotaroDatei->MarkGeaendert();
-    }
+    Bearbeitung().AlleBemerkungenLoeschen(*FSchueler); // one step to undo
 }
 
 bool TSchuelerBemerkungenFrame::eventFilter(QObject* watched, QEvent* event) {

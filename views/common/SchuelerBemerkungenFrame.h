@@ -14,8 +14,8 @@ class TNotaroGrid;
 class TSchueler;
 
 // The report-card remarks of one pupil: a list with one row per remark, and buttons to add a remark after the
-// focused one, to edit or delete it, and to delete all. Every change goes straight into the pupil's remark list
-// and marks the document changed; deleting asks first. Keys: Insert adds, Enter edits, Delete deletes. The
+// focused one, to edit or delete it, and to delete all. Every change goes through the document's edit path
+// (Bearbeitung) into the pupil's remark list; deleting asks first. Keys: Insert adds, Enter edits, Delete deletes. The
 // list's layout is kept in the settings section "SchuelerBemerkungen".
 class TSchuelerBemerkungenFrame : public QWidget {
     Q_OBJECT
@@ -55,5 +55,6 @@ private:
 
     TSchueler* FSchueler = nullptr;
     std::unique_ptr<TBemerkungenDataSource> FDataSource;
+    int FHoerer = 0; // listens to the edit path
     std::unique_ptr<TGridLayoutSaver> FLayoutSaver;
 };

@@ -4,6 +4,7 @@
 #include "grid/GridTreeView.h"
 #include "grid/MarkCells.h"
 #include "grid/NotaroGrid.h"
+#include "model/Bearbeitung.h"
 #include "model/NotaroDatei.h"
 #include "ui/AnsiText.h"
 #include "ui/Translation.h"
@@ -48,9 +49,16 @@ TSchuelerLeistungenFrame::TSchuelerLeistungenFrame(QWidget* parent, const QStrin
     AddColumns();
     grdLeistungen->Column(C::Position).SetCompare(ComparePositions);
     FLayoutSaver.Load();
+    // A course of the shown pupil changed elsewhere (another view's grid, undo): its row shows the new value.
+    FHoerer = Bearbeitung().HoereAenderungen([this](const TBearbeitungsZiel& ziel) {
+        if (ziel.Schueler == FSchueler && ziel.Kurs != nullptr) {
+            grdLeistungen->View()->viewport()->update();
+        }
+    });
 }
 
 TSchuelerLeistungenFrame::~TSchuelerLeistungenFrame() {
+    Bearbeitung().Entferne(FHoerer);
     FLayoutSaver.Save();
     FDataSource.reset();
 }
@@ -189,4 +197,21 @@ int TSchuelerLeistungenFrame::FirstEntryColumn() const {
         }
     }
     return -1;
+}
+
+bool TSchuelerLeistungenFrame::FocusKurs(const TKurs* kurs, TFeld feld) {
+    const int record = FSchueler != nullptr ? FSchueler->Kurse.IndexOf(kurs) : -1;
+    if (record < 0) {
+        return false;
+    }
+    int column = C::Note1 + static_cast<int>(feld);
+    if (feld == TFeld::Position) {
+        column = C::Position;
+    } else if (feld == TFeld::Merkmal) {
+        column = C::Merkmal;
+    }
+    grdLeistungen->SetFocusedRecordIndex(record);
+    grdLeistungen->SetFocusedColumn(column);
+    grdLeistungen->View()->setFocus();
+    return true;
 }

@@ -3,6 +3,7 @@
 #include "KursDataSource.h"
 
 #include "grid/GridLayoutSaver.h"
+#include "model/Feld.h"
 
 #include <QString>
 #include <QWidget>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class TKurs;
 class TNotaroGrid;
 class TSchueler;
 
@@ -44,6 +46,9 @@ public:
     void FillNotenItems();
 
     TSchueler* Schueler() const { return FSchueler; }
+    // Focuses the cell of `feld` (a mark, Position or Merkmal) in the row of `kurs`, a course of the shown pupil;
+    // false when the pupil shown has no such course.
+    bool FocusKurs(const TKurs* kurs, TFeld feld);
     // The marks grid, for the list export.
     TNotaroGrid* Grid() const { return grdLeistungen; }
 
@@ -55,6 +60,7 @@ private:
     TNotaroGrid* grdLeistungen = nullptr;
     std::unique_ptr<TKursDataSource> FDataSource;
     TSchueler* FSchueler = nullptr;
+    int FHoerer = 0; // listens to the edit path
     TGridLayoutSaver FLayoutSaver;
     // The captions as built (and translated), for entries of the document's settings without a caption.
     std::vector<QString> FDefaultCaptions;

@@ -3,7 +3,9 @@
 #include "SchuelerBemerkungenFrame.h"
 #include "SchuelerZeugnisdetailsFrame.h"
 
+#include "grid/GridTreeView.h"
 #include "grid/NotaroGrid.h"
+#include "model/Bearbeitung.h"
 #include "model/NotaroDatei.h"
 #include "ui/PageKeys.h"
 #include "ui/Translation.h"
@@ -12,6 +14,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -147,4 +150,29 @@ void TSchuelerSeitenFrame::FocusActivePage() {
     } else if (QWidget* first = TPageKeys::FirstFocusable(FPageControl->currentWidget())) {
         first->setFocus(Qt::TabFocusReason);
     }
+}
+
+bool TSchuelerSeitenFrame::Reveal(const TBearbeitungsZiel& ziel) {
+    if (ziel.Schueler == nullptr || ziel.Schueler != FSchueler) {
+        return false;
+    }
+    if (ziel.Kurs != nullptr) {
+        FPageControl->setCurrentWidget(tshLeistungen);
+        return frmSchuelerLeistungen->FocusKurs(ziel.Kurs, ziel.Feld);
+    }
+    if (!WeitereDatenShown()) {
+        return false;
+    }
+    FPageControl->setCurrentWidget(tshBemerkungen);
+    if (ziel.Feld == TFeld::Bemerkung) {
+        TNotaroGrid* grid = frmSchuelerBemerkungen->Grid();
+        const int count = FSchueler->Bemerkungen.Count();
+        if (count > 0) {
+            grid->SetFocusedRecordIndex(std::clamp(ziel.Bemerkung, 0, count - 1));
+        }
+        grid->View()->setFocus();
+    } else {
+        frmSchuelerZeugnisdetails->FocusFeld(ziel.Feld);
+    }
+    return true;
 }

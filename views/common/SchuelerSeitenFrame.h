@@ -7,6 +7,7 @@
 
 class QTabWidget;
 class TSchueler;
+struct TBearbeitungsZiel;
 class TSchuelerBemerkungenFrame;
 class TSchuelerZeugnisdetailsFrame;
 
@@ -54,6 +55,9 @@ public:
     bool WeitereDatenActive() const;
     // Gives the keyboard focus to the active page: the marks list, or the first of the details.
     void FocusActivePage();
+    // Turns to the page of an edited field of the shown pupil and focuses its cell or control; false when the
+    // target belongs to another pupil or its page is not offered.
+    bool Reveal(const TBearbeitungsZiel& ziel);
 
 Q_SIGNALS:
     // The active page changed, by the user or because " Weitere Daten" went away.

@@ -4,6 +4,7 @@
 #include "ui/WrappingCheckBox.h"
 
 #include "grid/MarkCells.h"
+#include "model/Bearbeitung.h"
 #include "model/NotaroDatei.h"
 #include "ui/Translation.h"
 
@@ -33,9 +34,17 @@ TSchuelerZeugnisdetailsFrame::TSchuelerZeugnisdetailsFrame(QWidget* parent) : QW
     setObjectName(QStringLiteral("frmSchuelerZeugnisdetails"));
     BuildControls();
     Init();
+    // The shown pupil's details changed by undo or redo: the controls show them as stored now.
+    FHoerer = Bearbeitung().HoereAenderungen([this](const TBearbeitungsZiel& ziel) {
+        if (FFilling == 0 && ziel.Schueler == FSchueler && FSchueler != nullptr && ziel.Feld >= TFeld::Verhalten &&
+            ziel.Feld <= TFeld::FehlstundenU && !Pending()) {
+            Fill();
+        }
+    });
 }
 
 TSchuelerZeugnisdetailsFrame::~TSchuelerZeugnisdetailsFrame() {
+    Bearbeitung().Entferne(FHoerer);
     if (Pending()) {
         WriteBack();
     }
@@ -78,13 +87,16 @@ void TSchuelerZeugnisdetailsFrame::BuildControls() {
         QString Text;
         const char* Name;
         std::int32_t TSchueler::*Field;
+        TFeld Feld;
     } counters[] = {
-        {"lblUnterrichtstage", N_("Unterrichtstage"), "edtUnterrichtstage", &TSchueler::Unterrichtstage},
-        {"lblVersaeumnisse", N_("Versäumnisse"), "edtVersaeumnisse", &TSchueler::Versaeumnisse},
-        {"lblFehltage", N_("Fehltage"), "edtFehltage", &TSchueler::Fehltage},
-        {"lblFehltageU", N_("davon unentschuldigt"), "edtFehltageU", &TSchueler::FehltageU},
-        {"lblFehlstunden", N_("Fehlstunden"), "edtFehlstunden", &TSchueler::Fehlstunden},
-        {"lblFehlstundenU", N_("davon unentschuldigt"), "edtFehlstundenU", &TSchueler::FehlstundenU},
+        {"lblUnterrichtstage", N_("Unterrichtstage"), "edtUnterrichtstage", &TSchueler::Unterrichtstage,
+         TFeld::Unterrichtstage},
+        {"lblVersaeumnisse", N_("Versäumnisse"), "edtVersaeumnisse", &TSchueler::Versaeumnisse, TFeld::Versaeumnisse},
+        {"lblFehltage", N_("Fehltage"), "edtFehltage", &TSchueler::Fehltage, TFeld::Fehltage},
+        {"lblFehltageU", N_("davon unentschuldigt"), "edtFehltageU", &TSchueler::FehltageU, TFeld::FehltageU},
+        {"lblFehlstunden", N_("Fehlstunden"), "edtFehlstunden", &TSchueler::Fehlstunden, TFeld::Fehlstunden},
+        {"lblFehlstundenU", N_("davon unentschuldigt"), "edtFehlstundenU", &TSchueler::FehlstundenU,
+         TFeld::FehlstundenU},
     };
     for (std::size_t i = 0; i < FCounters.size(); ++i) {
         auto* edit = new QSpinBox(this);
@@ -98,7 +110,7 @@ void TSchuelerZeugnisdetailsFrame::BuildControls() {
         counts->addWidget(label, row, 0);
         counts->addWidget(edit, row, 1);
         connect(edit, &QSpinBox::valueChanged, this, [this] { UserChanged(FZaehlerChanged); });
-        FCounters[i] = {label, edit, counters[i].Field};
+        FCounters[i] = {label, edit, counters[i].Field, counters[i].Feld};
     }
 
     cbxNurVerhaltenMitarbeit = new TWrappingCheckBox(N_("Keine Unterrichtstage, Versäumnisse, Fehltage usw."), this);
@@ -195,7 +207,7 @@ void TSchuelerZeugnisdetailsFrame::UserChanged(bool& changed) {
         return;
     }
     changed = true;
-    NotaroDatei->MarkGeaendert();
+    Bearbeitung().Vormerken();
 }
 
 void TSchuelerZeugnisdetailsFrame::WriteBack() {
@@ -207,22 +219,40 @@ void TSchuelerZeugnisdetailsFrame::WriteBack() {
         const std::string text = box.SelectedText();
         return text.empty() ? -1 : TMarkCells::Entered(NotaroDatei->Noten, klasse, TCellValue::Text(text));
     };
+    std::vector<std::pair<TFeld, TWert>> werte;
     if (FVerhaltenChanged) {
-        FSchueler->Verhalten = entered(*cbxVerhalten);
+        werte.emplace_back(TFeld::Verhalten, entered(*cbxVerhalten));
     }
     if (FMitarbeitChanged) {
-        FSchueler->Mitarbeit = entered(*cbxMitarbeit);
+        werte.emplace_back(TFeld::Mitarbeit, entered(*cbxMitarbeit));
     }
     if (FZaehlerChanged) {
         const bool none = cbxNurVerhaltenMitarbeit->isChecked();
         for (const TCounter& counter : FCounters) {
             counter.Edit->interpretText(); // a number still being typed counts
-            FSchueler->*counter.Field = none ? -1 : counter.Edit->value();
+            werte.emplace_back(counter.Feld, none ? -1 : static_cast<std::int32_t>(counter.Edit->value()));
         }
     }
     FVerhaltenChanged = FMitarbeitChanged = FZaehlerChanged = false;
+    // One step for what was entered for this pupil; the frame's own controls show it already.
+    ++FFilling;
+    Bearbeitung().SetzeSchueler(*FSchueler, werte, true);
+    --FFilling;
 }
 
 void TSchuelerZeugnisdetailsFrame::Done() {
     WriteBack();
+}
+
+void TSchuelerZeugnisdetailsFrame::FocusFeld(TFeld feld) {
+    QWidget* control = cbxVerhalten;
+    if (feld == TFeld::Mitarbeit) {
+        control = cbxMitarbeit;
+    }
+    for (const TCounter& counter : FCounters) {
+        if (counter.Feld == feld) {
+            control = counter.Edit->isEnabled() ? static_cast<QWidget*>(counter.Edit) : cbxNurVerhaltenMitarbeit;
+        }
+    }
+    control->setFocus();
 }

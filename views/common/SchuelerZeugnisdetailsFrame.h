@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/Feld.h"
+
 #include <QWidget>
 
 #include <array>
@@ -14,8 +16,8 @@ class TSchueler;
 // The report-card entries of one pupil that are not marks of a course: conduct (Verhalten), participation
 // (Mitarbeit) and six absence counters, with a check box for a pupil who has no teaching days at all. Unlike
 // the grids, the frame holds what the teacher enters until WriteBack stores it into the pupil: when another
-// pupil is shown, in Done, and through the host before every save. Every change the user makes marks the
-// document modified at once; showing a pupil does not.
+// pupil is shown, in Done, and through the host before every save (and before an undo), as one step of the
+// document's edit path. Every change the user makes marks the document modified at once; showing a pupil does not.
 //
 // WriteBack stores only what the user changed since the pupil was shown, so that merely looking at a pupil
 // never rewrites a value the controls cannot show (a mark of another mark type, counters beside a pupil
@@ -39,6 +41,8 @@ public:
     void Done();
 
     TSchueler* Schueler() const { return FSchueler; }
+    // Puts the keyboard into the control of a pupil field (the check box for a counter it disables).
+    void FocusFeld(TFeld feld);
     // Whether the user changed something that WriteBack has not stored yet.
     bool Pending() const { return FVerhaltenChanged || FMitarbeitChanged || FZaehlerChanged; }
 
@@ -47,6 +51,7 @@ private:
         QLabel* Label = nullptr;
         QSpinBox* Edit = nullptr;
         std::int32_t TSchueler::*Field = nullptr;
+        TFeld Feld = TFeld::Unterrichtstage;
     };
 
     void BuildControls();
@@ -64,7 +69,8 @@ private:
     std::array<TCounter, 6> FCounters{};
 
     TSchueler* FSchueler = nullptr;
-    int FFilling = 0; // above 0 while the frame sets its controls itself
+    int FFilling = 0; // above 0 while the frame sets its controls itself or stores them
+    int FHoerer = 0;  // listens to the edit path
     bool FVerhaltenChanged = false;
     bool FMitarbeitChanged = false;
     bool FZaehlerChanged = false; // the six counters and the check box

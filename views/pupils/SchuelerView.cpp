@@ -7,9 +7,11 @@
 #include "views/common/SchuelerLeistungenFrame.h"
 
 #include "grid/NotaroGrid.h"
+#include "model/Bearbeitung.h"
 #include "model/NotaroDatei.h"
 #include "ui/Command.h"
 #include "ui/Translation.h"
+#include "views/common/SchuelerSeitenFrame.h"
 
 #include <QKeyEvent>
 #include <QTabWidget>
@@ -124,4 +126,14 @@ void TSchuelerView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     TView::keyPressEvent(event);
+}
+
+bool TSchuelerView::Reveal(const TBearbeitungsZiel& ziel) {
+    if (ziel.Schueler == nullptr) {
+        return false;
+    }
+    frmSchuelerAuswahl->FocusSchueler(ziel.Schueler);
+    frmSchuelerZeugnisdaten->SetSchueler(ziel.Schueler);
+    FPageControl->setCurrentWidget(tshZeugnisdaten);
+    return frmSchuelerZeugnisdaten->Seiten()->Reveal(ziel);
 }

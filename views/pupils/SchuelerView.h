@@ -20,6 +20,8 @@ public:
 
     // Stores an open cell edit and the pending report-card details before the file is written.
     void WriteBackPending() override;
+    // Any edit: the pupil is focused in the list and shown on " Zeugnisdaten " with the edited cell focused.
+    bool Reveal(const TBearbeitungsZiel& ziel) override;
 
     // Hands the pupil of the list's focused row to the report-card data.
     void ShowFocusedSchueler();

@@ -42,6 +42,7 @@ public:
     QTabWidget* PageControl() const { return FSeiten->PageControl(); }
     QWidget* Leistungen() const { return FSeiten->Leistungen(); }
     QWidget* Bemerkungen() const { return FSeiten->Bemerkungen(); }
+    TSchuelerSeitenFrame* Seiten() const { return FSeiten; }
     TSchuelerLeistungenFrame* LeistungenFrame() const { return FSeiten->LeistungenFrame(); }
     TSchuelerBemerkungenFrame* BemerkungenFrame() const { return FSeiten->BemerkungenFrame(); }
     TSchuelerZeugnisdetailsFrame* ZeugnisdetailsFrame() const { return FSeiten->ZeugnisdetailsFrame(); }

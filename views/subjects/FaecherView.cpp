@@ -2,6 +2,7 @@
 
 #include "FaecherFaecherMatrixFrame.h"
 
+#include "model/Bearbeitung.h"
 #include "ui/Translation.h"
 
 #include <QTabWidget>
@@ -66,4 +67,8 @@ void TFaecherView::frmFaecherMatrixbtnNextClick() {
 
 void TFaecherView::frmFaecherMatrixbtnLastClick() {
     frmFaecherMatrix->btnLastClick();
+}
+
+bool TFaecherView::Reveal(const TBearbeitungsZiel& ziel) {
+    return ziel.Kurs != nullptr && frmFaecherMatrix->FocusKurs(ziel.Kurs, ziel.Feld);
 }

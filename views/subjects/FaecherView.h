@@ -17,6 +17,9 @@ public:
 
     // Stores an open cell edit before the file is written.
     void WriteBackPending() override;
+    // Shows an undone or redone mark, Position or Merkmal in its subject's marks; other edits are the pupils
+    // view's to show.
+    bool Reveal(const TBearbeitungsZiel& ziel) override;
 
     QTabWidget* PageControl() const { return FPageControl; }
     QWidget* FaecherMatrix() const { return tshFaecherMatrix; }

@@ -17,7 +17,8 @@ using C = TKursDataSource;
 class PupilMarksKursDataSource : public TPupilFixture {
 protected:
     TCellValue Value(const TSchueler& schueler, int record, int column) {
-        return TKursDataSource(const_cast<TSchueler&>(schueler).Kurse, schueler).GetValue(record, column);
+        TSchueler& s = const_cast<TSchueler&>(schueler);
+        return TKursDataSource(s.Kurse, s).GetValue(record, column);
     }
     // Stores one edit as the grid would.
     void Store(TSchueler& schueler, int record, int column, const TCellValue& value) {
