@@ -22,9 +22,22 @@ TExportTable MakeTable(std::size_t rows) {
     static const char* const kNoten[] = {"1", "2+", "2", "3-", "4", "sehr gut", "befreit"};
     TExportTable table;
     table.Title = "Leistungen";
-    const char* const captions[] = {"Vorname", "Nachname", "Geb.datum", "Klasse", "ID", "Fach", "Position",
-                                    "Mündl. Note", "Schriftl. Note 2", "Schriftl. Note 3", "Schriftl. Note 4",
-                                    "Schriftl. Note 5", "Endnote", "Endnote (Gesamt)", "Merkmal", "Lehrer"};
+    const char* const captions[] = {"Vorname",
+                                    "Nachname",
+                                    "Geb.datum",
+                                    "Klasse",
+                                    "ID",
+                                    "Fach",
+                                    "Position",
+                                    "Mündl. Note",
+                                    "Schriftl. Note 2",
+                                    "Schriftl. Note 3",
+                                    "Schriftl. Note 4",
+                                    "Schriftl. Note 5",
+                                    "Endnote",
+                                    "Endnote (Gesamt)",
+                                    "Merkmal",
+                                    "Lehrer"};
     for (const char* caption : captions) {
         table.Columns.push_back({caption, 80, TExportColumn::TAlign::Left});
     }
@@ -77,8 +90,7 @@ double Median(std::vector<double> values) {
     return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-template <class F>
-double Time(F&& f) {
+template <class F> double Time(F&& f) {
     const auto start = std::chrono::steady_clock::now();
     f();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

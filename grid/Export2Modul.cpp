@@ -55,8 +55,9 @@ TExportCell CellOf(const TCellValue& value) {
 } // namespace
 
 TExport2Modul::TExport2Modul(QWidget* dialogParent)
-    : FDialogParent(dialogParent), FTitle(ModuleText("Liste exportieren nach")),
-      FFilters{ModuleText("Excel-Format (*.xls)"), ModuleText("HTML-Format (*.html)")} {}
+    : FDialogParent(dialogParent),
+      FTitle(ModuleText("Liste exportieren nach")), FFilters{ModuleText("Excel-Format (*.xls)"),
+                                                             ModuleText("HTML-Format (*.html)")} {}
 
 void TExport2Modul::SetOpener(TOpener opener) {
     Opener() = std::move(opener);
@@ -104,8 +105,8 @@ bool TExport2Modul::Execute(const TNotaroGrid& grid, bool selectedOnly) {
     TFileType type = ftExcel;
     for (;;) {
         int filter = 0; // Excel every time, whatever was chosen before
-        const QString chosen = TFileDialog::GetSaveFileName(FDialogParent, FTitle, QString(), FFilters,
-                                                            DefaultExtension(), &filter);
+        const QString chosen =
+            TFileDialog::GetSaveFileName(FDialogParent, FTitle, QString(), FFilters, DefaultExtension(), &filter);
         if (chosen.isEmpty()) {
             return false;
         }

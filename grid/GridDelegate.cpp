@@ -165,8 +165,8 @@ std::optional<TCellValue> TGridDelegate::EditorValue(const QWidget* editor, QStr
         return TCellValue::Date(DateValueOf({day.year(), day.month(), day.day()}));
     }
     QString offending;
-    const std::optional<std::string> ansi = IsMemo(editor) ? QStringToAnsiLines(text, &offending)
-                                                           : QStringToAnsi(text, &offending);
+    const std::optional<std::string> ansi =
+        IsMemo(editor) ? QStringToAnsiLines(text, &offending) : QStringToAnsi(text, &offending);
     if (!ansi) {
         if (hint != nullptr) {
             *hint = AnsiRefusalHint(offending);

@@ -13,7 +13,7 @@ public:
     AnsiString Merkmal;
     std::int32_t Position = 0; // order on the report card
     AnsiString Text;
-    AnsiString Kuerzel;        // short code of a catalogue entry; empty for remarks a teacher adds
+    AnsiString Kuerzel; // short code of a catalogue entry; empty for remarks a teacher adds
 
     void WriteTo(TTolvaneWriter& writer) override;
     void ReadFrom(TTolvaneReader& reader) override;

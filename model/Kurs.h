@@ -18,7 +18,7 @@ public:
     AnsiString Schwerpunkt;
     AnsiString Unterrichtsart; // "GK" and "LK" change the display name
     AnsiString Merkmal;
-    AnsiString Text1;          // carried
+    AnsiString Text1; // carried
     AnsiString Fachlehrer;
     AnsiString Tutor;
     std::int32_t ID = -1;
@@ -32,7 +32,7 @@ public:
     std::int32_t Endnote2 = 0;
     std::int32_t Kursnummer = -1;
     std::int32_t Position = -1;
-    float Zahl1 = -1.0F;       // carried
+    float Zahl1 = -1.0F; // carried
     ByteBool OhneKursnummer = true;
     ByteBool Schalter1 = true; // carried
 

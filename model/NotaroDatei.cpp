@@ -13,10 +13,9 @@
 #include <utility>
 
 TVisibleCol& TVisibleCols::operator[](int index) {
-    TVisibleCol* const entries[Count] = {&Note1,    &Note2,       &Note3,          &Note4,   &Note5,
-                                         &Endnote1, &Endnote2,    &Fachstatus,     &Schwerpunkt,
-                                         &Unterrichtsart, &Merkmal, &Position,     &Spalte13, &Tutor,
-                                         &Fachlehrer};
+    TVisibleCol* const entries[Count] = {&Note1,    &Note2,    &Note3,      &Note4,       &Note5,
+                                         &Endnote1, &Endnote2, &Fachstatus, &Schwerpunkt, &Unterrichtsart,
+                                         &Merkmal,  &Position, &Spalte13,   &Tutor,       &Fachlehrer};
     if (index < 0 || index >= Count) {
         throw std::out_of_range("TVisibleCols");
     }

@@ -73,7 +73,7 @@ public:
     // it (the crash recovery) can tell by this whether the copy is behind.
     std::uint64_t Bearbeitungen = 0;
     TKlassenListe Klassen;
-    std::string Dateiname;   // not stored: full path of the file, in the file system's encoding
+    std::string Dateiname; // not stored: full path of the file, in the file system's encoding
     TSchuelerListe Schueler;
     TZeugnisbemerkungen Zeugnisbemerkungen;
     TNoten Noten;

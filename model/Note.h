@@ -14,10 +14,10 @@ public:
     static constexpr std::int32_t TypAlleKlassen = 2; // offered to every class, whatever its Notentyp
 
     std::int32_t ID = -1;
-    AnsiString Text;        // the mark as shown and chosen
-    AnsiString Zusatztext;  // carried
-    float Wert = 0.0F;      // carried
-    std::int32_t Typ = -1;  // offered to classes whose Notentyp equals it
+    AnsiString Text;       // the mark as shown and chosen
+    AnsiString Zusatztext; // carried
+    float Wert = 0.0F;     // carried
+    std::int32_t Typ = -1; // offered to classes whose Notentyp equals it
 
     // Whether the mark may be given to a pupil of a class with this Notentyp.
     bool PasstZuNotentyp(std::int32_t notentyp) const { return Typ == notentyp || Typ == TypAlleKlassen; }

@@ -36,11 +36,11 @@ public:
     std::int32_t Verhalten = -1; // mark ID, -1 for none
     TKursListe Kurse;
     AnsiString Nachname;
-    std::int32_t Wert2 = -1;         // carried
-    ByteBool Schalter1 = false;      // carried
+    std::int32_t Wert2 = -1;    // carried
+    ByteBool Schalter1 = false; // carried
     std::int32_t Unterrichtstage = -1;
     std::int32_t Versaeumnisse = -1;
-    ByteBool Schalter2 = false;      // carried
+    ByteBool Schalter2 = false; // carried
     AnsiString Vorname;
     // Carried fields.
     TDateTime Datum2 = KeinDatum;

@@ -77,4 +77,6 @@ private:
     void Release() noexcept;
 };
 
-inline void swap(AnsiString& a, AnsiString& b) noexcept { a.swap(b); }
+inline void swap(AnsiString& a, AnsiString& b) noexcept {
+    a.swap(b);
+}

@@ -332,8 +332,9 @@ void TSafeFileStream::Open() {
     if (FTargetDescriptor < 0) {
         const int error = errno;
         if (error != ENOENT) {
-            Refuse(error == EACCES || error == EPERM ? TolvaneText("Sie haben keine Schreibberechtigung für diese Datei.")
-                                                     : SystemErrorText(error));
+            Refuse(error == EACCES || error == EPERM
+                       ? TolvaneText("Sie haben keine Schreibberechtigung für diese Datei.")
+                       : SystemErrorText(error));
         }
         const int failure = CreateTemporary(nullptr);
         if (failure == EACCES || failure == EPERM) {

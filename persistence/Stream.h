@@ -89,8 +89,8 @@ private:
     int FDescriptor = -1;
     std::string FFileName;
     Mode FMode;
-    std::int64_t FSize = -1;     // file size when read and regular, else -1
-    std::int64_t FPosition = 0;  // logical position of the next byte delivered or written
+    std::int64_t FSize = -1;    // file size when read and regular, else -1
+    std::int64_t FPosition = 0; // logical position of the next byte delivered or written
     std::unique_ptr<unsigned char[]> FBuffer;
     std::size_t FBufferStart = 0; // reading: next byte to deliver
     std::size_t FBufferEnd = 0;   // reading: end of valid bytes; writing: bytes waiting

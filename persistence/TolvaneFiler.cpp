@@ -140,7 +140,8 @@ std::int32_t TTolvaneReader::ReadCount(std::size_t minimumItemSize) {
     const std::int32_t count = ReadInteger();
     const std::int64_t remaining = Remaining();
     if (count > 0 && remaining >= 0 &&
-        static_cast<std::int64_t>(count) > remaining / static_cast<std::int64_t>(std::max<std::size_t>(1, minimumItemSize))) {
+        static_cast<std::int64_t>(count) >
+            remaining / static_cast<std::int64_t>(std::max<std::size_t>(1, minimumItemSize))) {
         throw EReadError();
     }
     return count;

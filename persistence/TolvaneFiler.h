@@ -21,10 +21,10 @@ public:
     TTolvaneFiler& operator=(const TTolvaneFiler&) = delete;
 
 protected:
-    TStream& Stream;                       // not owned
+    TStream& Stream; // not owned
     std::unique_ptr<unsigned char[]> Buffer;
     int BufferSize;
-    int Position = 0;                      // next byte to fill (writer) or to consume (reader)
+    int Position = 0; // next byte to fill (writer) or to consume (reader)
 };
 
 // Writes the fixed-width primitives of the data file: little-endian memory images, no tags, no lengths of

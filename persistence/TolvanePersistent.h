@@ -16,18 +16,19 @@ struct TTolvanePersistentClass {
 };
 
 // The class reference of T, one per class and process.
-template <class T>
-const TTolvanePersistentClass& PersistentClassOf() {
+template <class T> const TTolvanePersistentClass& PersistentClassOf() {
     static const TTolvanePersistentClass reference{
         T::StaticClassName, []() -> std::unique_ptr<TTolvanePersistent> { return std::make_unique<T>(); }};
     return reference;
 }
 
 // Declares the class name that lists and error messages use.
-#define TOLVANE_PERSISTENT_CLASS(Name)                                                                          \
-public:                                                                                                         \
-    static constexpr std::string_view StaticClassName = #Name;                                                \
-    std::string_view ClassName() const override { return StaticClassName; }
+#define TOLVANE_PERSISTENT_CLASS(Name)                                                                                 \
+public:                                                                                                                \
+    static constexpr std::string_view StaticClassName = #Name;                                                         \
+    std::string_view ClassName() const override {                                                                      \
+        return StaticClassName;                                                                                        \
+    }
 
 // Base of every object stored in the data file. A subclass writes its fields in a fixed order in WriteTo and
 // reads them in the same order in ReadFrom; the stream adds nothing before, between or after them.

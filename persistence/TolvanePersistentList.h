@@ -67,8 +67,7 @@ private:
 };
 
 // A list of exactly one item class, registered by the constructor, with typed access.
-template <class T>
-class TTypedPersistentList : public TTolvanePersistentList {
+template <class T> class TTypedPersistentList : public TTolvanePersistentList {
 public:
     TTypedPersistentList() { Classes().Add(PersistentClassOf<T>()); }
 

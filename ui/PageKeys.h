@@ -9,8 +9,8 @@ class QWidget;
 // the next page, Ctrl+Shift+Tab and Ctrl+PgUp to the previous one. Page controls inside one another are one row
 // of pages: the innermost that holds the keyboard focus turns first (on the report card " Leistungen " and
 // " Weitere Daten"), and at its end the one around it turns on (the view's own pages); at the first and the last
-// page of the row the keys do nothing. Pages that are hidden or disabled are passed over. The new page takes the keyboard unless its
-// owner already gave it to a widget on the page.
+// page of the row the keys do nothing. Pages that are hidden or disabled are passed over. The new page takes the
+// keyboard unless its owner already gave it to a widget on the page.
 //
 // Owned by the scope it serves (a view); it acts only while the focus is inside that scope.
 class TPageKeys : public QObject {

@@ -22,7 +22,7 @@ QString Key(const QString& section, const QString& path) {
 
 TStorageModule::TStorageModule()
     : FSettings(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, kOrganisation,
-                                           QStringLiteral("Notaro 5"))) {
+                                            QStringLiteral("Notaro 5"))) {
     if (gInstance != nullptr) {
         throw Exception("Eine zweite Instanz der Klasse \"TStorageModule\" ist nicht erlaubt.");
     }
@@ -59,8 +59,7 @@ void TStorageModule::RemoveValue(const QString& section, const QString& path) {
 void TStorageModule::Flush() {
     FSettings->sync();
     if (FSettings->status() != QSettings::NoError) {
-        throw Exception("Die Einstellungen können nicht gespeichert werden: " +
-                        FSettings->fileName().toStdString());
+        throw Exception("Die Einstellungen können nicht gespeichert werden: " + FSettings->fileName().toStdString());
     }
 }
 

@@ -19,8 +19,7 @@ struct TCurl {
     const char* (*StrError)(CURLcode code);
 };
 
-template <class F>
-void Resolve(void* library, const char* name, F& function) {
+template <class F> void Resolve(void* library, const char* name, F& function) {
     function = reinterpret_cast<F>(::dlsym(library, name));
     if (function == nullptr) {
         throw ETolvaneTransferError(std::string("Die Übertragungsbibliothek ist unvollständig: ") + name);

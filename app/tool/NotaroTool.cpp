@@ -84,14 +84,12 @@ AnsiString PasswordArgument(const std::string& utf8) {
     char32_t offending = 0;
     auto ansi = Utf8ToAnsi(utf8, &offending);
     if (!ansi) {
-        throw Exception("Das Kennwort enthält ein Zeichen, das eine Notaro-Datei nicht speichern kann (U+" +
-                        [&] {
-                            std::ostringstream hex;
-                            hex << std::uppercase << std::hex << std::setw(4) << std::setfill('0')
-                                << static_cast<std::uint32_t>(offending);
-                            return hex.str();
-                        }() +
-                        ").");
+        throw Exception("Das Kennwort enthält ein Zeichen, das eine Notaro-Datei nicht speichern kann (U+" + [&] {
+            std::ostringstream hex;
+            hex << std::uppercase << std::hex << std::setw(4) << std::setfill('0')
+                << static_cast<std::uint32_t>(offending);
+            return hex.str();
+        }() + ").");
     }
     return AnsiString(*ansi);
 }
@@ -101,8 +99,8 @@ long long NumberOption(const std::string& name, const std::string& value, long l
     const auto* end = value.data() + value.size();
     const auto [ptr, ec] = std::from_chars(value.data(), end, number);
     if (ec != std::errc() || ptr != end || number < minimum || number > maximum) {
-        throw TUsageError{"Ungültiger Wert für " + name + ": \"" + value + "\" (erlaubt: " +
-                          std::to_string(minimum) + " bis " + std::to_string(maximum) + ")"};
+        throw TUsageError{"Ungültiger Wert für " + name + ": \"" + value + "\" (erlaubt: " + std::to_string(minimum) +
+                          " bis " + std::to_string(maximum) + ")"};
     }
     return number;
 }
@@ -247,7 +245,8 @@ int Sample(const std::vector<std::string>& args, std::ostream& out) {
         } else if (arg == "--courses") {
             options.KurseProSchueler = static_cast<int>(NumberOption(arg, value, 0, 10000));
         } else if (arg == "--seed") {
-            options.Seed = static_cast<std::uint64_t>(NumberOption(arg, value, 0, std::numeric_limits<long long>::max()));
+            options.Seed =
+                static_cast<std::uint64_t>(NumberOption(arg, value, 0, std::numeric_limits<long long>::max()));
         } else if (arg == "--password") {
             options.Kennwort = PasswordArgument(value).str();
         } else {

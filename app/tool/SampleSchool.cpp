@@ -23,8 +23,7 @@ public:
     // 0 <= result < bound
     int Below(int bound) { return static_cast<int>(Next() % static_cast<std::uint64_t>(bound)); }
     bool Chance(int percent) { return Below(100) < percent; }
-    template <class T, std::size_t N>
-    const T& Pick(const std::array<T, N>& items) {
+    template <class T, std::size_t N> const T& Pick(const std::array<T, N>& items) {
         return items[static_cast<std::size_t>(Below(static_cast<int>(N)))];
     }
 
@@ -37,36 +36,49 @@ AnsiString Ansi(std::string_view utf8) {
     return AnsiString(Utf8ToAnsi(utf8).value());
 }
 
-constexpr std::array<std::string_view, 24> kVornamenM = {
-    "Jürgen", "Björn",  "Sören",  "Jörg",   "Lukas", "Maximilian", "Önder", "Noah",
-    "Elias",  "Paul",   "Felix",  "Jonas",  "Ben",   "Leon",       "Moritz", "Till",
-    "Niklas", "Fynn",   "Malte",  "Henrik", "Jannik", "Tobias",    "Timo",   "Mattéo"};
+constexpr std::array<std::string_view, 24> kVornamenM = {"Jürgen", "Björn",  "Sören",  "Jörg",   "Lukas",  "Maximilian",
+                                                         "Önder",  "Noah",   "Elias",  "Paul",   "Felix",  "Jonas",
+                                                         "Ben",    "Leon",   "Moritz", "Till",   "Niklas", "Fynn",
+                                                         "Malte",  "Henrik", "Jannik", "Tobias", "Timo",   "Mattéo"};
 constexpr std::array<std::string_view, 24> kVornamenW = {
-    "Zoë",  "Jördis", "Märta", "Hannah", "Emilia", "Sophie", "Lea",  "Clara",
-    "Leonie", "Jule", "Mia",    "Ronja",  "Maja",   "Greta",  "Ida",  "Merle",
-    "Lina", "Frieda", "Thea",   "Lotte",  "Anouk",  "Noëlle", "Ayşe", "Kübra"};
+    "Zoë",  "Jördis", "Märta", "Hannah", "Emilia", "Sophie", "Lea",  "Clara", "Leonie", "Jule",   "Mia",  "Ronja",
+    "Maja", "Greta",  "Ida",   "Merle",  "Lina",   "Frieda", "Thea", "Lotte", "Anouk",  "Noëlle", "Ayşe", "Kübra"};
 constexpr std::array<std::string_view, 32> kNachnamen = {
-    "Müller",  "Schäfer",  "Weiß",    "Groß",    "Köhler", "Öztürk",    "Strauß",  "Bäcker",
-    "Jäger",   "Fuchs",    "Schröder", "Krämer", "Hoffmann", "Schmitz", "Wößner",  "Brückner",
-    "Lehmann", "Kößler",   "Neumann", "Böhm",    "Günther", "Meißner",  "Zimmermann", "Fröhlich",
-    "Schulze", "Dürr",     "Kuhn",    "Yılmaz",  "Nußbaum", "Lüdenscheidt", "Heß", "Vogt"};
+    "Müller",  "Schäfer", "Weiß",     "Groß",   "Köhler",   "Öztürk",       "Strauß",     "Bäcker",
+    "Jäger",   "Fuchs",   "Schröder", "Krämer", "Hoffmann", "Schmitz",      "Wößner",     "Brückner",
+    "Lehmann", "Kößler",  "Neumann",  "Böhm",   "Günther",  "Meißner",      "Zimmermann", "Fröhlich",
+    "Schulze", "Dürr",    "Kuhn",     "Yılmaz", "Nußbaum",  "Lüdenscheidt", "Heß",        "Vogt"};
 // "Yılmaz" and "Ayşe" hold letters Windows-1252 lacks; they are replaced below by spellings it can hold.
 
 constexpr std::array<std::string_view, 16> kLehrer = {
-    "Fr. Ahrens", "Hr. Brückner", "Fr. Dörr",     "Hr. Eßer",   "Fr. Förster", "Hr. Gärtner",
-    "Fr. Hübner", "Hr. Işık",     "Fr. Jürgens",  "Hr. Kühn",   "Fr. Löffler", "Hr. Mößner",
-    "Fr. Nölle",  "Hr. Oßwald",   "Fr. Päßler",   "Hr. Rühl"};
+    "Fr. Ahrens",  "Hr. Brückner", "Fr. Dörr",    "Hr. Eßer",   "Fr. Förster", "Hr. Gärtner", "Fr. Hübner", "Hr. Işık",
+    "Fr. Jürgens", "Hr. Kühn",     "Fr. Löffler", "Hr. Mößner", "Fr. Nölle",   "Hr. Oßwald",  "Fr. Päßler", "Hr. Rühl"};
 
 struct TFach {
     std::string_view Name;
     bool Schriftlich;
 };
 constexpr std::array<TFach, 20> kFaecher = {{
-    {"Deutsch", true},       {"Mathematik", true},   {"Englisch", true},        {"Französisch", true},
-    {"Latein", true},        {"Biologie", false},    {"Chemie", false},         {"Physik", false},
-    {"Geschichte", false},   {"Erdkunde", false},    {"Politik", false},        {"Religionslehre", false},
-    {"Kunst", false},        {"Musik", false},       {"Sport", false},          {"Informatik", false},
-    {"Sozialwissenschaften", false}, {"Philosophie", false}, {"Pädagogik", false}, {"Spanisch", true},
+    {"Deutsch", true},
+    {"Mathematik", true},
+    {"Englisch", true},
+    {"Französisch", true},
+    {"Latein", true},
+    {"Biologie", false},
+    {"Chemie", false},
+    {"Physik", false},
+    {"Geschichte", false},
+    {"Erdkunde", false},
+    {"Politik", false},
+    {"Religionslehre", false},
+    {"Kunst", false},
+    {"Musik", false},
+    {"Sport", false},
+    {"Informatik", false},
+    {"Sozialwissenschaften", false},
+    {"Philosophie", false},
+    {"Pädagogik", false},
+    {"Spanisch", true},
 }};
 
 struct TBemerkungsVorlage {
@@ -135,7 +147,7 @@ TNotenKatalog FillNoten(TNotaroDatei& datei) {
         datei.Noten.Add(std::move(note));
         return id - 1;
     };
-    constexpr std::array<std::string_view, 6> worte = {"sehr gut", "gut",      "befriedigend",
+    constexpr std::array<std::string_view, 6> worte = {"sehr gut",    "gut",        "befriedigend",
                                                        "ausreichend", "mangelhaft", "ungenügend"};
     for (int note = 1; note <= 6; ++note) {
         const auto wort = worte[static_cast<std::size_t>(note - 1)];
@@ -156,8 +168,7 @@ TNotenKatalog FillNoten(TNotaroDatei& datei) {
                              add("B", "entspricht den Erwartungen in vollem Umfang", 2, 2),
                              add("C", "entspricht den Erwartungen mit Einschränkungen", 3, 2),
                              add("D", "entspricht nicht den Erwartungen", 4, 2)};
-    katalog.Typ2Sonstige = {add("teilgenommen", "", 0, 2), add("befreit", "", 0, 2),
-                            add("nicht erteilt", "", 0, 2)};
+    katalog.Typ2Sonstige = {add("teilgenommen", "", 0, 2), add("befreit", "", 0, 2), add("nicht erteilt", "", 0, 2)};
     return katalog;
 }
 
@@ -182,7 +193,8 @@ void FillKataloge(TNotaroDatei& datei) {
     fill(datei.Zeugnisbeurteilungen, {{"Arbeitsverhalten", "AV"}, {"Sozialverhalten", "SV"}});
     fill(datei.Versetzungsarten, {{"versetzt", "V"}, {"nicht versetzt", "NV"}, {"Versetzung gefährdet", "VG"}});
     fill(datei.Empfehlungen, {{"Gymnasium", "GY"}, {"Realschule", "RS"}, {"Gesamtschule", "GE"}});
-    fill(datei.Abschluesse, {{"Hauptschulabschluss", "HA"}, {"Mittlerer Schulabschluss (FOR)", "MSA"},
+    fill(datei.Abschluesse, {{"Hauptschulabschluss", "HA"},
+                             {"Mittlerer Schulabschluss (FOR)", "MSA"},
                              {"Allgemeine Hochschulreife", "AHR"}});
     fill(datei.Abschlussarten, {{"regulär", "R"}, {"Nachprüfung", "NP"}});
 }
@@ -250,8 +262,8 @@ void FillSampleSchool(TNotaroDatei& datei, const TSampleOptions& options) {
             schueler->ID = schuelerID++;
             schueler->KlasseID = klassenID;
             schueler->Gruppe = random.Chance(10) ? 1 : 0;
-            schueler->Geburtsdatum = DateSerial(2026 - alter - random.Below(2), 1 + random.Below(12),
-                                                1 + random.Below(28));
+            schueler->Geburtsdatum =
+                DateSerial(2026 - alter - random.Below(2), 1 + random.Below(12), 1 + random.Below(28));
             if (random.Chance(90)) {
                 schueler->Verhalten = noten.Typ2Kopfnoten[static_cast<std::size_t>(random.Below(3))];
                 schueler->Mitarbeit = noten.Typ2Kopfnoten[static_cast<std::size_t>(random.Below(4))];

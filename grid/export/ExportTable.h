@@ -17,9 +17,9 @@ struct TExportColumn {
 struct TExportCell {
     enum class TKind { Null, Text, Integer, Date };
     TKind Kind = TKind::Null;
-    std::string Text;          // Text
-    std::int64_t Integer = 0;  // Integer
-    double Date = 0;           // Date: days since 30 December 1899, the fraction the time of day
+    std::string Text;         // Text
+    std::int64_t Integer = 0; // Integer
+    double Date = 0;          // Date: days since 30 December 1899, the fraction the time of day
 
     static TExportCell Null() { return {}; }
     static TExportCell FromText(std::string text) { return {TKind::Text, std::move(text), 0, 0}; }

@@ -66,7 +66,8 @@ const char* AlignClass(TExportColumn::TAlign align) {
     return "";
 }
 
-constexpr const char* kStyle = R"(body { font-family: "DejaVu Sans", Arial, Helvetica, sans-serif; font-size: 10pt; color: #000; margin: 1.5em; }
+constexpr const char* kStyle =
+    R"(body { font-family: "DejaVu Sans", Arial, Helvetica, sans-serif; font-size: 10pt; color: #000; margin: 1.5em; }
 h1 { font-size: 13pt; margin: 0 0 0.8em 0; }
 table { border-collapse: collapse; }
 th, td { border: 1px solid #8c8c8c; padding: 2px 6px; text-align: left; vertical-align: top; }

@@ -4,13 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <cstring>
 #include <dlfcn.h>
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>
 #include <gsf/gsf-output-stdio.h>
 #include <gsf/gsf-output.h>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
@@ -236,9 +236,9 @@ void Bof(TStreamWriter& w, std::uint16_t kind) {
 
 void Font(TStreamWriter& w, bool bold) {
     TBytes b;
-    b.U16(200);           // 10 point, in twips
-    b.U16(bold ? 1 : 0);  // older readers take bold from here, newer ones from the weight below
-    b.U16(0x7FFF); // automatic colour
+    b.U16(200);          // 10 point, in twips
+    b.U16(bold ? 1 : 0); // older readers take bold from here, newer ones from the weight below
+    b.U16(0x7FFF);       // automatic colour
     b.U16(bold ? 700 : 400);
     b.U16(0);
     b.U8(0);
@@ -312,7 +312,8 @@ void WriteSst(TStreamWriter& w, const TSharedStrings& sst) {
         }
         if (n % perBucket == 0) {
             const std::size_t inRecord = 4 + current.Data.size();
-            buckets.push_back({static_cast<std::uint32_t>(recordStart + inRecord), static_cast<std::uint16_t>(inRecord)});
+            buckets.push_back(
+                {static_cast<std::uint32_t>(recordStart + inRecord), static_cast<std::uint16_t>(inRecord)});
         }
         current.U16(static_cast<unsigned>(s.size()));
         current.U8(high ? 1 : 0);
@@ -414,7 +415,8 @@ std::vector<unsigned char> BuildWorkbookStream(const TExportTable& table) {
     for (std::size_t r = 0; r < dataRows; ++r) {
         const TExportRow& row = table.Rows[r];
         if (row.IsGroup) {
-            cellIndex[r].push_back(sst.Add(Utf16(std::string(static_cast<std::size_t>(std::max(0, row.Level)) * 4, ' ') + row.GroupText)));
+            cellIndex[r].push_back(
+                sst.Add(Utf16(std::string(static_cast<std::size_t>(std::max(0, row.Level)) * 4, ' ') + row.GroupText)));
             continue;
         }
         for (std::size_t c = 0; c < columns && c < row.Cells.size(); ++c) {
@@ -634,8 +636,7 @@ struct TGsf {
     void (*ErrorFree)(GError* error);
 };
 
-template <class F>
-void Resolve(void* library, const char* name, F& function) {
+template <class F> void Resolve(void* library, const char* name, F& function) {
     function = reinterpret_cast<F>(::dlsym(library, name));
     if (function == nullptr) {
         throw EExportError(kFehlerBeimSchreibenXls);

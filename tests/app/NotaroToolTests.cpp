@@ -46,8 +46,8 @@ TEST(NotaroTool, SampleSchoolsRoundTripByteForByte) {
 TEST(NotaroTool, SampleSchoolIsRealisticEnoughToTryTheProgram) {
     TempDir dir;
     const std::string file = dir.File("schule.ntz");
-    ASSERT_EQ(Tool({"sample", file, "--classes", "9", "--pupils", "10", "--courses", "12", "--password", "Geheim€"}).Code,
-              0);
+    ASSERT_EQ(
+        Tool({"sample", file, "--classes", "9", "--pupils", "10", "--courses", "12", "--password", "Geheim€"}).Code, 0);
     TNotaroDatei datei;
     datei.LoadFromFile(file);
     EXPECT_EQ(datei.Schueler.Count(), 90);

@@ -17,11 +17,13 @@ protected:
     void SetUp() override {
         Grid.AddColumn({.ObjectName = QStringLiteral("colName"), .Caption = QStringLiteral("Nachname"), .Width = 120});
         Grid.AddColumn({.ObjectName = QStringLiteral("colKlasse"), .Caption = QStringLiteral("Klasse")});
-        Grid.AddColumn({.ObjectName = QStringLiteral("colGeheim"), .Caption = QStringLiteral("Versteckt"),
-                        .Visible = false});
-        Grid.AddColumn({.ObjectName = QStringLiteral("colGeb"), .Caption = QStringLiteral("Geb.datum"),
+        Grid.AddColumn(
+            {.ObjectName = QStringLiteral("colGeheim"), .Caption = QStringLiteral("Versteckt"), .Visible = false});
+        Grid.AddColumn({.ObjectName = QStringLiteral("colGeb"),
+                        .Caption = QStringLiteral("Geb.datum"),
                         .Editor = TGridEditorKind::Date});
-        Grid.AddColumn({.ObjectName = QStringLiteral("colID"), .Caption = QStringLiteral("ID"),
+        Grid.AddColumn({.ObjectName = QStringLiteral("colID"),
+                        .Caption = QStringLiteral("ID"),
                         .CellAlignment = Qt::AlignRight | Qt::AlignVCenter});
         Source.Rows = {{T("M\xFCller"), T("5a"), T("x"), TCellValue::Date(39448.0), I(3)},
                        {T("Adler"), T("6b"), T("y"), TCellValue::Date(TCellValue::NoDate), I(1)},
@@ -49,7 +51,8 @@ TEST_F(GridExport, TheViewIsWrittenAsTheUserSeesIt) {
     for (const auto& column : table.Columns) {
         captions.push_back(column.Caption);
     }
-    EXPECT_EQ(captions, (std::vector<std::string>{"Nachname", "Geb.datum", "ID"})) << "hidden and grouped columns left out";
+    EXPECT_EQ(captions, (std::vector<std::string>{"Nachname", "Geb.datum", "ID"}))
+        << "hidden and grouped columns left out";
     EXPECT_EQ(table.Columns[2].Align, TExportColumn::TAlign::Right);
     std::vector<std::string> rows;
     for (const auto& row : table.Rows) {
@@ -85,7 +88,8 @@ TEST_F(GridExport, DialogStartsWithExcelAndTheChosenTypeDecidesTheExtension) {
     ASSERT_EQ(Dialogs.Shown().size(), std::size(cases));
     for (const auto& shown : Dialogs.Shown()) {
         EXPECT_EQ(shown.Title, QStringLiteral("Liste exportieren nach"));
-        EXPECT_EQ(shown.Filters, (QStringList{QStringLiteral("Excel-Format (*.xls)"), QStringLiteral("HTML-Format (*.html)")}));
+        EXPECT_EQ(shown.Filters,
+                  (QStringList{QStringLiteral("Excel-Format (*.xls)"), QStringLiteral("HTML-Format (*.html)")}));
         EXPECT_EQ(shown.DefaultSuffix, QStringLiteral("xls"));
         EXPECT_EQ(shown.Filter, 0) << "Excel every time, also after an HTML export";
     }

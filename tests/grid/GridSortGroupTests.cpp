@@ -306,7 +306,8 @@ TEST_F(GridSortGroupTest, TheMenuKeyGroupsAndUngroupsByTheFocusedColumn) {
                 menu->close();
             }
         });
-        QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(5, 5), Grid.View()->viewport()->mapToGlobal(QPoint(5, 5)));
+        QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                              Grid.View()->viewport()->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(Grid.View()->viewport(), &key);
         return found;
     };

@@ -26,14 +26,11 @@ TEST(Noten, IDByTextMatchesExactlyAndOnlyMarksOfTheClassType) {
         std::int32_t Expected;
     };
     const Case cases[] = {
-        {"2", 1, 11},     // skips Typ 0, takes the earlier Typ 2 entry
-        {"2", 0, 10},
-        {"gut", 1, 13},   // of two matches the first
-        {"gut", 0, -1},
-        {"Gut", 1, -1},   // letter case counts
-        {"gut ", 1, -1},  // so does a blank
-        {"", 1, -1},
-        {"2", 7, 11},     // Typ 2 fits every class
+        {"2", 1, 11},                    // skips Typ 0, takes the earlier Typ 2 entry
+        {"2", 0, 10},    {"gut", 1, 13}, // of two matches the first
+        {"gut", 0, -1},  {"Gut", 1, -1}, // letter case counts
+        {"gut ", 1, -1},                 // so does a blank
+        {"", 1, -1},     {"2", 7, 11},   // Typ 2 fits every class
     };
     for (const auto& c : cases) {
         EXPECT_EQ(noten.IDByText(c.Text, c.Typ), c.Expected) << '"' << c.Text << "\" Typ " << c.Typ;
@@ -70,9 +67,15 @@ TEST(Kurs, AnzeigenameFollowsTheKindOfCourse) {
     };
     const Case cases[] = {
         {"Mathematik", "LK", false, 2, "MATHEMATIK2"},
-        {"\xD6kologie", "GK", true, 1, "\xF6kologie"},       // Ökologie -> ökologie
-        {"Stra\xDF" "enbau \xFC" "ber", "LK", true, 0, "STRA\xDF" "ENBAU \xDC" "BER"}, // ß stays
-        {"Deutsch", "gk", true, 0, "Deutsch"},               // only the exact "GK"
+        {"\xD6kologie", "GK", true, 1, "\xF6kologie"}, // Ökologie -> ökologie
+        {"Stra\xDF"
+         "enbau \xFC"
+         "ber",
+         "LK", true, 0,
+         "STRA\xDF"
+         "ENBAU \xDC"
+         "BER"},                               // ß stays
+        {"Deutsch", "gk", true, 0, "Deutsch"}, // only the exact "GK"
         {"Deutsch", "", false, -1, "Deutsch-1"},
         {"Sport", "", true, 7, "Sport"},
     };

@@ -80,7 +80,8 @@ TEST(NotaroDatei, FullFileReadsIntoTheRightFieldsAndWritesBackByteForByte) {
     EXPECT_EQ(s.Gruppe, 1) << "read from the end of the pupil";
     EXPECT_EQ(s.Fehlstunden, 11);
     EXPECT_EQ(s.FehltageU, 14);
-    EXPECT_EQ(s.Nachname, "M\xFC" "ller");
+    EXPECT_EQ(s.Nachname, "M\xFC"
+                          "ller");
     EXPECT_EQ(s.Vorname, "J\xFCrgen");
     EXPECT_EQ(s.Unterrichtstage, 190);
     EXPECT_EQ(s.Versaeumnisse, 4);
@@ -196,8 +197,8 @@ TEST_F(NotaroDateiFile, MissingAndDamagedFilesAreReportedWithTheirName) {
         Datei.LoadFromFile(damaged);
         ADD_FAILURE() << "no error";
     } catch (const EFileReadError& error) {
-        EXPECT_EQ(std::string(error.what()), "Die Datei \"" + damaged +
-                                                 "\" kann nicht gelesen werden: Listenindex überschreitet das Maximum (1)");
+        EXPECT_EQ(std::string(error.what()),
+                  "Die Datei \"" + damaged + "\" kann nicht gelesen werden: Listenindex überschreitet das Maximum (1)");
     }
     ExpectUntouched();
 

@@ -36,7 +36,11 @@ TEST(Writer, PrimitivesAreLittleEndianMemoryImages) {
         {"boolean true", [](TTolvaneWriter& w) { w.WriteBoolean(true); }, {0x01}},
         {"boolean byte 02 kept", [](TTolvaneWriter& w) { w.WriteBoolean(ByteBool::FromRaw(2)); }, {0x02}},
         {"empty string", [](TTolvaneWriter& w) { w.WriteString(""); }, {0, 0, 0, 0}},
-        {"string without conversion", [](TTolvaneWriter& w) { w.WriteString("\xC4" "b\x80"); },
+        {"string without conversion",
+         [](TTolvaneWriter& w) {
+             w.WriteString("\xC4"
+                           "b\x80");
+         },
          {3, 0, 0, 0, 0xC4, 'b', 0x80}},
     };
     for (const auto& c : cases) {
@@ -70,7 +74,14 @@ TEST(Writer, FlushReportsAStreamThatRefusesBytes) {
 
 TEST(Reader, ReadsBackEveryPrimitiveAcrossRefillsAndShortReads) {
     ByteImage image;
-    image.I32(-123456).F32(2.5F).F64(-700000.0).Bool(2).Str("Gr\xFC\xDF" "e").Str("").I32(42);
+    image.I32(-123456)
+        .F32(2.5F)
+        .F64(-700000.0)
+        .Bool(2)
+        .Str("Gr\xFC\xDF"
+             "e")
+        .Str("")
+        .I32(42);
     for (const std::size_t piece : {std::size_t{1}, std::size_t{3}, std::size_t{1000}}) {
         for (const int bufferSize : {1, 5, 1024}) {
             PieceStream stream(image.Data, piece);
@@ -81,7 +92,8 @@ TEST(Reader, ReadsBackEveryPrimitiveAcrossRefillsAndShortReads) {
             const ByteBool flag = reader.ReadBoolean();
             EXPECT_TRUE(flag);
             EXPECT_EQ(flag.Raw, 2);
-            EXPECT_EQ(reader.ReadString(), "Gr\xFC\xDF" "e");
+            EXPECT_EQ(reader.ReadString(), "Gr\xFC\xDF"
+                                           "e");
             EXPECT_EQ(reader.ReadString(), "");
             EXPECT_EQ(reader.ReadInteger(), 42) << "piece " << piece << ", buffer " << bufferSize;
         }
@@ -101,8 +113,7 @@ TEST(Reader, LeavesTheStreamDirectlyBehindTheLastByteConsumed) {
 }
 
 TEST(Reader, StreamEndingEarlyIsAReadError) {
-    const std::vector<std::vector<unsigned char>> truncated = {
-        {}, {1, 0, 0}, {5, 0, 0, 0, 'a', 'b'}};
+    const std::vector<std::vector<unsigned char>> truncated = {{}, {1, 0, 0}, {5, 0, 0, 0, 'a', 'b'}};
     for (const auto& bytes : truncated) {
         TMemoryStream stream(bytes);
         TTolvaneReader reader(stream, 1024);

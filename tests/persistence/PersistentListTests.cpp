@@ -139,8 +139,7 @@ TEST(PersistentList, OwnsItemsNotifiesAndChecksIndexes) {
         list.Delete(2);
         EXPECT_EQ(gDestroyed, 1);
         EXPECT_EQ(Values(list), (std::vector<int>{0, 1, 3}));
-        EXPECT_EQ(list.Notifications,
-                  (std::vector<std::pair<int, int>>{{1, 0}, {2, 0}, {3, 0}, {0, 0}, {2, 3}}));
+        EXPECT_EQ(list.Notifications, (std::vector<std::pair<int, int>>{{1, 0}, {2, 0}, {3, 0}, {0, 0}, {2, 3}}));
         EXPECT_EQ(list.IndexOf(list.Items(2)), 2);
         EXPECT_EQ(list.IndexOf(nullptr), -1);
         for (const int bad : {-1, 3}) {

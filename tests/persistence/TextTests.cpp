@@ -52,11 +52,13 @@ TEST(Windows1252, MapsTheCodePageAndRefusesWhatItCannotHold) {
     EXPECT_EQ(offending, U'Ł');
     EXPECT_FALSE(Utf8ToAnsi("\xC3", &offending).has_value()) << "broken UTF-8";
     EXPECT_EQ(offending, 0xFFFDU);
-    EXPECT_EQ(Utf8ToAnsi("Grüße €").value(), "Gr\xFC\xDF" "e \x80");
+    EXPECT_EQ(Utf8ToAnsi("Grüße €").value(), "Gr\xFC\xDF"
+                                             "e \x80");
 }
 
 TEST(Windows1252, LetterCaseFollowsTheAnsiFunctions) {
-    EXPECT_EQ(AnsiUpperCase("\xE4\xF6\xFC\xDF\x9A\x9C\x9E\xFF\xB5\xF7\xE9z"), "\xC4\xD6\xDC\xDF\x8A\x8C\x8E\x9F\xB5\xF7\xC9Z");
+    EXPECT_EQ(AnsiUpperCase("\xE4\xF6\xFC\xDF\x9A\x9C\x9E\xFF\xB5\xF7\xE9z"),
+              "\xC4\xD6\xDC\xDF\x8A\x8C\x8E\x9F\xB5\xF7\xC9Z");
     EXPECT_EQ(AnsiLowerCase("\xC4\xD6\xDC\xDF\x8A\x8C\x8E\x9F\xD7\xC9Z"), "\xE4\xF6\xFC\xDF\x9A\x9C\x9E\xFF\xD7\xE9z");
 }
 

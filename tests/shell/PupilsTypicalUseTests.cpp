@@ -542,7 +542,7 @@ TEST_F(PupilsTypicalUse, PageKeysTurnThePagesAroundTheFocus) {
         Qt::KeyboardModifiers Modifiers;
         const char* Page;
     } steps[] = {
-        {Qt::Key_Tab, Qt::ControlModifier, "Leistungen"}, // from the list to the report card
+        {Qt::Key_Tab, Qt::ControlModifier, "Leistungen"},    // from the list to the report card
         {Qt::Key_Tab, Qt::ControlModifier, "Weitere Daten"}, // on through the report card's own pages
         {Qt::Key_Tab, Qt::ControlModifier, "Weitere Daten"}, // the last page: nothing further
         {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, "Leistungen"},

@@ -9,8 +9,8 @@
 #include <QLineEdit>
 #include <QSettings>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -80,8 +80,8 @@ TEST(BusyCursor, NestsAndRestoresOnlyAtTheOutermostEnd) {
 
 TEST(MessageBox, FillsPlaceholdersInOrderAndRecordsForTests) {
     const TMessageBoxSpec box{QStringLiteral("Bestätigen"), QMessageBox::Question,
-                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes,
-                               QStringLiteral("Änderungen in Datei \"%s\" speichern? (%d)")};
+                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes,
+                              QStringLiteral("Änderungen in Datei \"%s\" speichern? (%d)")};
     EXPECT_EQ(box.Format({QStringLiteral("/a/b.ntz"), QStringLiteral("3")}),
               QStringLiteral("Änderungen in Datei \"/a/b.ntz\" speichern? (3)"));
     EXPECT_EQ(box.Format({}), box.Text) << "missing arguments leave the placeholders";

@@ -22,4 +22,3 @@ bool TKlassenFaecherMatrixFrame::ZeigtSchueler(const TSchueler& schueler) const 
 QString TKlassenFaecherMatrixFrame::ExportTitel(const QString& fach) const {
     return AnsiToQString(FKlasse->Name.view()) + QStringLiteral(" – ") + fach;
 }
-

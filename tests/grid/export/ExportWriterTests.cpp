@@ -14,8 +14,8 @@ namespace {
 
 // Runs one of the Python readers beside this file on `file` and returns what it printed.
 std::string ReadBack(const char* script, const std::string& file) {
-    const std::string command = std::string("/usr/bin/python3 ") + NOTARO_EXPORT_TEST_DIR + "/" + script + " '" +
-                                file + "' 2>&1";
+    const std::string command =
+        std::string("/usr/bin/python3 ") + NOTARO_EXPORT_TEST_DIR + "/" + script + " '" + file + "' 2>&1";
     std::string output;
     if (FILE* pipe = ::popen(command.c_str(), "r")) {
         std::array<char, 4096> buffer{};
@@ -55,13 +55,22 @@ TExportTable SampleView() {
                      {"ID", 64, TExportColumn::TAlign::Right},
                      {"Bemerkung", 265, TExportColumn::TAlign::Left}};
     table.Rows.push_back({true, 0, "Klasse : 5a", {}});
-    table.Rows.push_back({false, 0, "", {TExportCell::FromText("Jürgen"), TExportCell::FromDate(39448.75),
-                                         TExportCell::FromInteger(-12), TExportCell::FromText("Weiß – 5 €")}});
-    table.Rows.push_back({false, 0, "", {TExportCell::FromText("<b>Zoë</b> & 'Ł'"), TExportCell::Null(),
-                                         TExportCell::FromInteger(2147483647), TExportCell::FromText("zwei\nZeilen")}});
+    table.Rows.push_back({false,
+                          0,
+                          "",
+                          {TExportCell::FromText("Jürgen"), TExportCell::FromDate(39448.75),
+                           TExportCell::FromInteger(-12), TExportCell::FromText("Weiß – 5 €")}});
+    table.Rows.push_back({false,
+                          0,
+                          "",
+                          {TExportCell::FromText("<b>Zoë</b> & 'Ł'"), TExportCell::Null(),
+                           TExportCell::FromInteger(2147483647), TExportCell::FromText("zwei\nZeilen")}});
     table.Rows.push_back({true, 1, "Gruppe : 1", {}});
-    table.Rows.push_back({false, 0, "", {TExportCell::FromText("\xC2\x81"), TExportCell::FromDate(1.0),
-                                         TExportCell::Null(), TExportCell::FromText("")}});
+    table.Rows.push_back({false,
+                          0,
+                          "",
+                          {TExportCell::FromText("\xC2\x81"), TExportCell::FromDate(1.0), TExportCell::Null(),
+                           TExportCell::FromText("")}});
     // Around the workbook's phantom 29 February 1900, and a value that is no date at all.
     table.Rows.push_back({false, 0, "", {TExportCell::Null(), TExportCell::FromDate(61.0)}});
     table.Rows.push_back({false, 0, "", {TExportCell::Null(), TExportCell::FromDate(2.0)}});
@@ -140,13 +149,12 @@ TEST(XlsWriter, SheetIsNamedAfterTheListsTitle) {
 TEST(XlsWriter, ColumnWidthsFollowScreenAndContent) {
     TExportTable table;
     table.Columns = {{"A", 7, TExportColumn::TAlign::Left}, {"B", 7, TExportColumn::TAlign::Left}};
-    table.Rows.push_back({false, 0, "", {TExportCell::FromText("kurz"),
-                                         TExportCell::FromText(std::string(40, 'x'))}});
+    table.Rows.push_back({false, 0, "", {TExportCell::FromText("kurz"), TExportCell::FromText(std::string(40, 'x'))}});
     TempDir dir;
     const std::string file = dir.File("breiten.xls");
     WriteXls(table, file);
     const std::string out = ReadBack("read_xls.py", file);
-    EXPECT_NE(out.find("width 0 1536"), std::string::npos) << out; // at least six characters
+    EXPECT_NE(out.find("width 0 1536"), std::string::npos) << out;  // at least six characters
     EXPECT_NE(out.find("width 1 10752"), std::string::npos) << out; // 40 characters and a margin
 }
 
