@@ -236,6 +236,11 @@ void TGridTreeView::keyPressEvent(QKeyEvent* event) {
         event->ignore(); // switches pages, not cells
         return;
     }
+    // Not every platform turns these keys into a context menu event by itself.
+    if (event->key() == Qt::Key_Menu || (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
+        ShowColumnMenu(std::nullopt);
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Delete:
     case Qt::Key_Backspace:
@@ -380,6 +385,11 @@ void TGridTreeView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void TGridTreeView::contextMenuEvent(QContextMenuEvent* event) {
+    ShowColumnMenu(event->reason() == QContextMenuEvent::Mouse ? std::optional<QPoint>(event->globalPos())
+                                                               : std::nullopt);
+}
+
+void TGridTreeView::ShowColumnMenu(std::optional<QPoint> at) {
     // The header's menu for the focused column, so that a teacher without a mouse can sort and group too.
     QMenu menu(this);
     FGrid.FillHeaderMenu(menu, FGrid.FocusedColumn());
@@ -387,7 +397,8 @@ void TGridTreeView::contextMenuEvent(QContextMenuEvent* event) {
         return;
     }
     const QRect cell = visualRect(currentIndex());
-    menu.exec(event->reason() == QContextMenuEvent::Mouse || !cell.isValid()
-                  ? event->globalPos()
-                  : viewport()->mapToGlobal(cell.bottomLeft()));
+    if (!at) {
+        at = viewport()->mapToGlobal(cell.isValid() ? cell.bottomLeft() : QPoint(0, 0));
+    }
+    menu.exec(*at);
 }

@@ -2,6 +2,8 @@
 
 #include <QTreeView>
 
+#include <optional>
+
 class TNotaroGrid;
 
 // The rows of a grid: a tree view whose top level holds the data rows, or the outermost group rows when
@@ -61,6 +63,8 @@ private:
     QModelIndex CellInRow(const QModelIndex& row, bool first) const;
     // F4 or Alt+Down on a pick-list cell: opens its editor with the list dropped down.
     bool OpenPickList(const QModelIndex& index);
+    // The focused column's header menu, at `at` or below the focused cell.
+    void ShowColumnMenu(std::optional<QPoint> at);
 
     TNotaroGrid& FGrid;
     bool FEditByTyping = false;

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -315,6 +316,19 @@ TEST_F(GridSortGroupTest, TheMenuKeyGroupsAndUngroupsByTheFocusedColumn) {
     EXPECT_EQ(Grid.GroupedColumns(), (std::vector<int>{2}));
     EXPECT_TRUE(choose(QStringLiteral("Gruppierung nach „Klasse“ aufheben")));
     EXPECT_TRUE(Grid.GroupedColumns().empty());
+    // The keys themselves, where the platform does not turn them into a context menu event.
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_Menu, Qt::KeyboardModifiers()},
+                                         std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
+        bool found = false;
+        QTimer::singleShot(0, [&] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                found = true;
+                menu->close();
+            }
+        });
+        QTest::keyClick(Grid.View(), key, modifiers);
+        EXPECT_TRUE(found) << key;
+    }
 }
 
 TEST_F(GridSortGroupTest, DoubleClickReportsTheRecordUnderTheMouse) {
