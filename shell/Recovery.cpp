@@ -258,10 +258,13 @@ void TRecovery::ContinueSnapshot() {
     // A load keeps the document and its edit count but not its content, and clears Geaendert, as a save does.
     if (datei != FSnapshot->Datei || datei->Bearbeitungen != FSnapshot->Edits || !datei->Geaendert ||
         datei->Dateiname != FSnapshot->Dateiname) {
-        // Changed between two slices: begin again once the change is seen.
+        // Changed between two slices: begin again after the next quiet, or the longest delay from now. Not at
+        // once: while edits come faster than a copy takes (a held Ctrl+Z), starting over at every edit would cost
+        // a slice per edit and never finish.
         FSnapshot.reset();
         Poll();
         if (FDirty) {
+            FFirstUnwritten = std::chrono::steady_clock::now();
             ScheduleAfterChange();
         }
         return;
