@@ -10,10 +10,12 @@ TView::TView(QWidget* workspace) : QWidget(workspace) {
 TView::~TView() = default;
 
 bool TView::CanClose() {
-    return true;
+    return WriteBackPending();
 }
 
-void TView::WriteBackPending() {}
+bool TView::WriteBackPending() {
+    return true;
+}
 
 bool TView::Reveal(const TBearbeitungsZiel& /*ziel*/) {
     return false;

@@ -168,29 +168,39 @@ void TFaecherMatrixFrame::ShowFach() {
     LeistungenGrid()->setWindowTitle(ExportTitel(name));
 }
 
-void TFaecherMatrixFrame::CommitEdit() {
-    frmFachLeistungen->CommitEdit();
+bool TFaecherMatrixFrame::CommitEdit() {
+    return frmFachLeistungen->CommitEdit();
 }
 
+// A mark refused as it is left keeps the teacher in its cell: the subject does not change under it.
 void TFaecherMatrixFrame::btnFirstClick() {
-    grdFaecherView->FocusFirstRecord();
+    if (CommitEdit()) {
+        grdFaecherView->FocusFirstRecord();
+    }
 }
 
 void TFaecherMatrixFrame::btnPriorClick() {
-    grdFaecherView->FocusPriorRecord();
+    if (CommitEdit()) {
+        grdFaecherView->FocusPriorRecord();
+    }
 }
 
 void TFaecherMatrixFrame::btnNextClick() {
-    grdFaecherView->FocusNextRecord();
+    if (CommitEdit()) {
+        grdFaecherView->FocusNextRecord();
+    }
 }
 
 void TFaecherMatrixFrame::btnLastClick() {
-    grdFaecherView->FocusLastRecord();
+    if (CommitEdit()) {
+        grdFaecherView->FocusLastRecord();
+    }
 }
 
 void TFaecherMatrixFrame::btnExcelExportClick() {
-    CommitEdit();
-    ExportGrid(*LeistungenGrid(), false);
+    if (CommitEdit()) {
+        ExportGrid(*LeistungenGrid(), false);
+    }
 }
 
 bool TFaecherMatrixFrame::ShowLeistung(const TSchueler* schueler, const TKurs* kurs, int note) {

@@ -64,7 +64,12 @@ TSchuelerSeitenFrame::TSchuelerSeitenFrame(QWidget* parent, int detailsWidth, co
     // The view's page keys (TPageKeys) turn these pages too. A mark still being typed is stored before its
     // page goes out of sight.
     connect(FPageControl, &QTabWidget::currentChanged, this, [this] {
-        frmSchuelerLeistungen->CommitEdit();
+        if (FPageControl->currentWidget() != tshLeistungen && !frmSchuelerLeistungen->CommitEdit()) {
+            // A refused mark keeps its page in front, with the keyboard in its cell.
+            FPageControl->setCurrentWidget(tshLeistungen);
+            frmSchuelerLeistungen->Grid()->View()->setFocus(Qt::OtherFocusReason);
+            return;
+        }
         Q_EMIT ActivePageChanged();
     });
 
@@ -110,13 +115,13 @@ void TSchuelerSeitenFrame::SetSchueler(TSchueler* schueler) {
     }
 }
 
-void TSchuelerSeitenFrame::WriteBack() {
-    frmSchuelerLeistungen->CommitEdit();
+bool TSchuelerSeitenFrame::WriteBack() {
     frmSchuelerZeugnisdetails->WriteBack();
+    return frmSchuelerLeistungen->CommitEdit();
 }
 
-void TSchuelerSeitenFrame::CommitEdit() {
-    frmSchuelerLeistungen->CommitEdit();
+bool TSchuelerSeitenFrame::CommitEdit() {
+    return frmSchuelerLeistungen->CommitEdit();
 }
 
 void TSchuelerSeitenFrame::Done() {

@@ -233,20 +233,20 @@ TEST_F(PupilMatrix, ExportOnlyBesideTheMarksAndItWritesTheMarksOfThePupilShown) 
     EXPECT_TRUE(html.contains(QStringLiteral("Deutsch")));
 }
 
-TEST_F(PupilMatrix, PendingDetailsAreStoredWhenThePupilOrTheClassChangesOnSaveAndWhenTheViewGoes) {
+TEST_F(PupilMatrix, DetailsAreStoredAsTheyAreEnteredWhateverComesNext) {
     FocusKlasse(0);
     Spin("edtFehltage")->setValue(170); // Anna shown
-    ASSERT_EQ(Anna->Fehltage, -1) << "pending";
+    ASSERT_EQ(Anna->Fehltage, 170) << "stored at once";
     EXPECT_TRUE(NotaroDatei->Geaendert);
     List().SetFocusedRecordIndex(2);
-    EXPECT_EQ(Anna->Fehltage, 170) << "stored before the next pupil is shown";
+    EXPECT_EQ(Anna->Fehltage, 170) << "and kept when the next pupil is shown";
 
     Spin("edtFehltage")->setValue(171); // Cem shown
     FocusKlasse(1);
     EXPECT_EQ(Cem->Fehltage, 171) << "stored when another class brings another pupil";
 
     Spin("edtFehltage")->setValue(172); // Dora shown
-    View().WriteBackPending();
+    EXPECT_TRUE(View().WriteBackPending());
     EXPECT_EQ(Dora->Fehltage, 172) << "stored before the file is written";
 
     Spin("edtFehltage")->setValue(173);
