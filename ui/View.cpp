@@ -4,7 +4,8 @@
 
 TView::TView(QWidget* workspace) : QWidget(workspace) {
     setAutoFillBackground(true);
-    new TPageKeys(this); // every view turns its pages with the same keys
+    // Every view turns its pages with the same keys, once what is being typed on the page was stored.
+    new TPageKeys(this, [this] { return WriteBackPending(); });
 }
 
 TView::~TView() = default;

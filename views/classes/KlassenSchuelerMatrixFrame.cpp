@@ -183,6 +183,14 @@ void TKlassenSchuelerMatrixFrame::SetKlasse(TKlasse* klasse) {
 
 void TKlassenSchuelerMatrixFrame::grdSchuelerViewFocusedRecordChanged() {
     const int record = grdSchuelerView->FocusedRecordIndex();
+    if (FSchuelerListe.empty()) {
+        // A class without pupils shows nobody, never a pupil of the class shown before.
+        FSchueler = nullptr;
+        pnlSchuelerHeader->clear();
+        FSeiten->SetSchueler(nullptr);
+        LeistungenFrame()->Grid()->setWindowTitle(QString());
+        return;
+    }
     if (record < 0 || record >= static_cast<int>(FSchuelerListe.size())) {
         return;
     }

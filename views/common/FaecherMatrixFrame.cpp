@@ -145,6 +145,14 @@ void TFaecherMatrixFrame::grdFaecherViewFocusedRecordChanged() {
 void TFaecherMatrixFrame::ShowFach() {
     const int record = grdFaecherView->FocusedRecordIndex();
     if (record < 0 || record >= FFaecherListe->Count()) {
+        if (FFaecherListe->Count() == 0) {
+            // No subject (a class without courses): no marks either, never those of the subject shown before.
+            FFachID = -1;
+            pnlFachHeader->clear();
+            frmFachLeistungen->ClearLeistungen();
+            frmFachLeistungen->RefreshLeistungen();
+            LeistungenGrid()->setWindowTitle(QString());
+        }
         return;
     }
     const TFaecherListe::TEintrag& fach = FFaecherListe->Items(record);

@@ -90,6 +90,11 @@ void TSchuelerSeitenFrame::Init() {
 
 void TSchuelerSeitenFrame::SetSchueler(TSchueler* schueler) {
     if (schueler == nullptr) {
+        // Nobody to show (a class without pupils): empty pages, never the pupil shown before.
+        FSchueler = nullptr;
+        frmSchuelerLeistungen->SetSchueler(nullptr);
+        frmSchuelerBemerkungen->SetSchueler(nullptr);
+        frmSchuelerZeugnisdetails->SetSchueler(nullptr);
         return;
     }
     // The teacher going through a class subject by subject stays on the course of the same name, when the

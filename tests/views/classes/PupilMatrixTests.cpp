@@ -96,13 +96,14 @@ TEST_F(PupilMatrix, AnotherClassOfAsManyPupilsShowsItsFirstPupilWithItsMarks) {
     EXPECT_EQ(texts, (std::vector<std::string>{"sehr gut", "teilgenommen"}));
 }
 
-TEST_F(PupilMatrix, AClassWithoutPupilsKeepsThePupilShown) {
+TEST_F(PupilMatrix, AClassWithoutPupilsShowsNobody) {
     FocusKlasse(0);
     List().SetFocusedRecordIndex(1);
     FocusKlasse(2);
     EXPECT_EQ(List().RecordCount(), 0);
-    EXPECT_EQ(SchuelerMatrix().Schueler(), Ben);
-    EXPECT_EQ(PupilHeader(), QStringLiteral("Adler Ben"));
+    EXPECT_EQ(SchuelerMatrix().Schueler(), nullptr) << "not the pupil of the class before";
+    EXPECT_EQ(PupilHeader(), QString());
+    EXPECT_EQ(SchuelerMatrix().LeistungenFrame()->Grid()->RecordCount(), 0);
     EXPECT_EQ(Header().Caption(), QStringLiteral("7c"));
 }
 
@@ -155,7 +156,7 @@ TEST_F(PupilMatrix, InAnEmptyClassTheButtonsDoNothing) {
     for (const char* name : {"btnFirst", "btnPrior", "btnNext", "btnLast"}) {
         Press(Header().findChild<QToolButton*>(QString::fromLatin1(name)));
         EXPECT_EQ(List().FocusedRecordIndex(), -1) << name;
-        EXPECT_EQ(SchuelerMatrix().Schueler(), Ben) << name;
+        EXPECT_EQ(SchuelerMatrix().Schueler(), nullptr) << name;
     }
 }
 
