@@ -373,7 +373,13 @@ void TRecovery::WriteNow() {
         }
     }
     FCopyStarted = FUhr();
-    FSnapshot = std::make_unique<TDocumentSnapshot>(*datei, FLastSize + FLastSize / 8);
+    // Room for the whole copy at once: growing it would copy it over and over, each a pause of its own. Before
+    // the first copy the file's size is the best guess.
+    std::size_t expected = FLastSize;
+    if (expected == 0 && FDiskStamp && !datei->Dateiname.empty()) {
+        expected = static_cast<std::size_t>(std::max<std::int64_t>(FDiskStamp().Size, 0));
+    }
+    FSnapshot = std::make_unique<TDocumentSnapshot>(*datei, expected + expected / 8);
     FSlices.clear();
     FSnapshotPath = FFile.Path();
     FSnapshotTime = std::chrono::nanoseconds(0);
