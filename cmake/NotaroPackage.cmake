@@ -22,6 +22,12 @@ if(NOT result EQUAL 0)
     message(FATAL_ERROR "gzip ${changelog} failed")
 endif()
 install(FILES "${changelog}.gz" DESTINATION "${doc_dir}")
+# The manual, registered with doc-base so that documentation browsers list it.
+install(FILES "${PROJECT_SOURCE_DIR}/packaging/doc-base" DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/doc-base"
+    RENAME notaro)
+# Where lintian misreads the package; the file says why.
+install(FILES "${PROJECT_SOURCE_DIR}/packaging/lintian-overrides"
+    DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides" RENAME notaro)
 
 # The machine-wide settings hold the installed version; dpkg keeps an administrator's changes to them.
 set(conffiles "${PROJECT_BINARY_DIR}/packaging/conffiles")
@@ -38,8 +44,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.brenntal-software.de/notaro5/")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION [=[enter pupils' marks and report-card remarks into school files
-Notaro 5 is the desktop program in which a teacher enters pupils' marks,
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "enter pupils' marks and report-card remarks into school files")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION [=[Notaro 5 is the desktop program in which a teacher enters pupils' marks,
 report-card remarks and report-card details into the data file (.ntz) that
 the school office hands out, and gives the file back. It goes through a class
 pupil by pupil or subject by subject, lists the marks still missing and
@@ -53,11 +59,12 @@ geht eine Klasse Schüler für Schüler oder Fach für Fach durch, zeigt die noc
 fehlenden Noten und gibt jede Liste als Excel-Mappe oder HTML-Seite aus.
 notaro-tool, das Befehlszeilenwerkzeug für Sekretariate und Skripte, zeigt,
 prüft und erzeugt solche Dateien.]=])
-# The libraries the programs link are found by dpkg-shlibdeps; what Qt loads at run time is named here: the SVG
-# image plugin draws the icons; xdg-open opens the manual and exported lists; Qt's German texts label its
-# dialogs' buttons.
+# The libraries the programs link are found by dpkg-shlibdeps; what is loaded at run time is named here: libgsf
+# writes the Excel export and libcurl fetches the update information (both opened when first needed), Qt's SVG
+# plugins draw the icons; xdg-open opens the manual and exported lists, and Qt's German texts label its dialogs'
+# buttons.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgsf-1-114, libcurl4, libqt6svg6")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA "${conffiles}")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

@@ -52,7 +52,7 @@ appstreamcli validate --no-net "$root/usr/share/metainfo/de.brenntal_software.no
 # The file type, added to the system's types in a scratch database: *.ntz must be a Notaro file there.
 mkdir -p "$scratch/mime/mime/packages"
 cp /usr/share/mime/packages/freedesktop.org.xml "$root/usr/share/mime/packages/notaro.xml" "$scratch/mime/mime/packages/"
-update-mime-database "$scratch/mime/mime" 2>&1 | tee "$scratch/mime.log"
+XDG_DATA_DIRS="$scratch/mime" update-mime-database "$scratch/mime/mime" 2>&1 | tee "$scratch/mime.log"
 if [ -s "$scratch/mime.log" ]; then
     fail "update-mime-database complained about notaro.xml"
 fi
@@ -60,7 +60,8 @@ grep -qx "50:application/x-notaro:\*.ntz" "$scratch/mime/mime/globs2" || fail "*
 echo "notaro.xml: *.ntz is application/x-notaro"
 
 echo "== lintian =="
-lintian --fail-on error --display-info --no-tag-display-limit "$deb"
+# The overrides (packaging/lintian-overrides, shown as O:) are lintian's misreading of the conffile's name.
+lintian --fail-on error --display-info --show-overrides --tag-display-limit 0 "$deb"
 echo "lintian: no errors"
 
 echo "== The extracted programs =="
@@ -91,6 +92,7 @@ shown=$("${no_display[@]}" env -u XDG_CONFIG_DIRS /usr/bin/notaro --version)
 [ "$shown" = "Notaro $version" ] || fail "the installed notaro --version printed '$shown'"
 echo "$shown"
 man -w notaro notaro-tool
+dpkg-query -W -f='${Conffiles}\n' notaro | grep -qF " $conffile " || fail "dpkg does not keep $conffile as a conffile"
 
 # What the package installed, without its folders: after removing it only the conffile may be left.
 (cd "$root" && find . ! -type d | sed 's/^\.//') >"$scratch/files"
