@@ -60,9 +60,9 @@ grep -qx "50:application/x-notaro:\*.ntz" "$scratch/mime/mime/globs2" || fail "*
 echo "notaro.xml: *.ntz is application/x-notaro"
 
 echo "== lintian =="
-# The overrides (packaging/lintian-overrides, shown as O:) are lintian's misreading of the conffile's name.
-lintian --fail-on error --display-info --show-overrides --tag-display-limit 0 "$deb"
-echo "lintian: no errors"
+lintian --fail-on error --display-info --tag-display-limit 0 "$deb"
+echo "lintian: no errors; overridden, as lintian misreads the conffile's name (packaging/lintian-overrides):"
+grep -v '^#' packaging/lintian-overrides
 
 echo "== The extracted programs =="
 bin="$root/usr/bin"
