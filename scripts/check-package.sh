@@ -43,7 +43,7 @@ for library in libqt6widgets6 libqt6svg6 libgsf-1-114 libcurl4; do
     [[ ", $depends," == *", $library "* || ", $depends," == *", $library,"* ]] || fail "Depends lacks $library: $depends"
 done
 [ -f "$root/usr/share/doc/notaro/Notaro.pdf" ] || fail "no manual in /usr/share/doc/notaro"
-[ -f "$root/usr/bin/Notaro.pdf" ] || fail "the program's folder does not lead to the manual"
+[ ! -e "$root/usr/bin/Notaro.pdf" ] || fail "a manual in /usr/bin"
 
 echo "== Validators =="
 desktop-file-validate "$root/usr/share/applications/notaro.desktop"

@@ -914,9 +914,15 @@ void TMainForm::cmdAnsichtFehlendeNotenClick() {
 }
 
 void TMainForm::cmdHelpThemesClick() {
-    // A missing manual gives no message of the program's own.
-    QDesktopServices::openUrl(
-        QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + QStringLiteral("/Notaro.pdf")));
+    // Beside the program, or where a package keeps documentation; a missing manual gives no message of the
+    // program's own.
+    const QString folder = QCoreApplication::applicationDirPath();
+    QString manual = folder + QStringLiteral("/Notaro.pdf");
+    if (const QString packaged = folder + QStringLiteral("/../share/doc/notaro/Notaro.pdf");
+        !QFileInfo::exists(manual) && QFileInfo::exists(packaged)) {
+        manual = QFileInfo(packaged).canonicalFilePath();
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(manual));
 }
 
 void TMainForm::cmdHilfeUpdateClick() {
