@@ -159,16 +159,10 @@ TEST_F(GridEditTest, DownAColumnThroughGroupsStaysInTheColumn) {
     Grid.GroupBy(Tutor); // [Fr. B] Mathematik, [Hr. A] Deutsch, [Hr. C] Englisch
     Focus(1, Merkmal);
     Type(QStringLiteral("a"));
-    Press(Qt::Key_Down); // stored, and on to the row of the next group
-    ASSERT_EQ(Grid.FocusedRecordIndex(), -1);
-    if (!Grid.View()->isExpanded(Grid.View()->currentIndex().siblingAtColumn(0))) {
-        Press(Qt::Key_Return); // opens the group
-    }
-    Press(Qt::Key_Down);
+    Press(Qt::Key_Down); // stored, and on over the next group's row into its first row
     EXPECT_EQ(Grid.FocusedRecordIndex(), 0);
     EXPECT_EQ(Grid.FocusedColumn(), Merkmal) << "Deutsch, in the column typed in";
     Type(QStringLiteral("b"));
-    Press(Qt::Key_Up);
     Press(Qt::Key_Up);
     EXPECT_EQ(Grid.FocusedRecordIndex(), 1);
     EXPECT_EQ(Grid.FocusedColumn(), Merkmal);
