@@ -281,11 +281,16 @@ void TGridTreeView::TypeIntoDataRow(QKeyEvent* event) {
     SetCurrent(cell);
     // As if typed into that cell: the editor opens with the key.
     if (!cell.isValid() || !edit(cell, AnyKeyPressed, event)) {
-        const QString caption = cell.isValid() ? FGrid.Column(cell.column()).Caption().simplified() : QString();
-        RefuseTyped(typed, Translate("In der Spalte „%1“ kann nichts eingegeben werden. Gehen Sie mit den Pfeiltasten "
-                                     "in eine Spalte, die eine Eingabe annimmt.")
-                               .arg(caption));
+        RefuseTyped(typed, NoEntryIn(cell.column()));
     }
+}
+
+QString TGridTreeView::NoEntryIn(int column) const {
+    const QString caption =
+        column >= 0 && column < FGrid.ColumnCount() ? FGrid.Column(column).Caption().simplified() : QString();
+    return Translate("In der Spalte „%1“ kann nichts eingegeben werden. Gehen Sie mit den Pfeiltasten in eine Spalte, "
+                     "die eine Eingabe annimmt.")
+        .arg(caption);
 }
 
 void TGridTreeView::RefuseTyped(const QString& typed, const QString& why) {
@@ -509,8 +514,16 @@ void TGridTreeView::keyPressEvent(QKeyEvent* event) {
 }
 
 void TGridTreeView::keyboardSearch(const QString& search) {
-    // Only reached when typing opened no editor; the grid decides whether it finds (a list to pick from) or not.
-    FGrid.TypeAhead(search);
+    // Only reached when typing opened no editor. A list to pick from finds.
+    if (!TakesEntries()) {
+        FGrid.TypeAhead(search);
+        return;
+    }
+    // Where entries are typed, a key on a cell that takes none is told, not dropped.
+    const QModelIndex current = currentIndex();
+    if (!search.trimmed().isEmpty() && current.isValid() && !IsGroupRow(current) && !CanEdit(current)) {
+        RefuseTyped(search, NoEntryIn(current.column()));
+    }
 }
 
 void TGridTreeView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {

@@ -18,7 +18,8 @@ class TNotaroGrid;
 // where typing would go nowhere: entering the grid, the arrows, Page Up/Down, Ctrl+Home/End, Tab and Enter land on
 // data rows in the column the cursor came from, opening the groups on the way. A key typed on a group row (one
 // reached with the mouse) goes into the group's first row, or is refused with a notice where that row does not take
-// it. A list to pick from walks over its group rows as a tree does.
+// it; so is a key typed on any other cell that takes no entry. A list to pick from walks over its group rows as a tree
+// does.
 class TGridTreeView : public QTreeView {
     Q_OBJECT
 
@@ -95,6 +96,8 @@ private:
     void TypeIntoDataRow(QKeyEvent* event);
     // Tells the teacher that what she typed went nowhere, and why.
     void RefuseTyped(const QString& typed, const QString& why);
+    // Why a key typed in a column went nowhere: it takes no entry.
+    QString NoEntryIn(int column) const;
     // F4 or Alt+Down on a pick-list cell: opens its editor with the list dropped down.
     bool OpenPickList(const QModelIndex& index);
     // The focused column's header menu, at `at` or below the focused cell.

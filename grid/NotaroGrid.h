@@ -139,7 +139,8 @@ public:
     // column shows, or the first column on screen when nothing is sorted, focuses the first record in on-screen
     // order whose text begins with them, as in a file manager. Letters are compared by TypeAheadKey. What is
     // typed within a second of the last key adds to the letters; after a second of quiet they start anew. In a
-    // grid with an editable column typing edits the cell instead.
+    // grid with an editable column typing edits the cell instead, and a key typed on a cell that takes no entry is
+    // refused with a notice.
     bool TypeAheadEnabled() const;
     // Takes typed text: adds it to the letters (or starts them anew) and focuses the first match. False when
     // nothing was looked for or nothing matched; the focus then stays where it was.

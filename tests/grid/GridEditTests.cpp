@@ -266,16 +266,25 @@ TEST_F(GridEditTest, TextsReachTheSourceAsWindows1252AndWhatItCannotHoldIsRefuse
                                                        "e \x80"));
 }
 
-TEST_F(GridEditTest, ReadOnlyCellsAreNotEdited) {
+TEST_F(GridEditTest, ReadOnlyCellsAreNotEditedAndAKeyTypedThereIsRefusedWithANotice) {
+    TMessageBoxRecorder boxes;
     Focus(0, Name);
     Type(QStringLiteral("x"));
     Press(Qt::Key_F2);
+    Press(Qt::Key_Space); // no character: nothing to tell
     EXPECT_FALSE(Editing());
     Grid.Column(Merkmal).SetEditable(false);
     Focus(0, Merkmal);
-    Type(QStringLiteral("x"));
+    Type(QStringLiteral("y"));
     EXPECT_FALSE(Editing());
     EXPECT_TRUE(Source.Writes.empty());
+    ASSERT_EQ(boxes.Shown().size(), 2U);
+    EXPECT_EQ(boxes.Shown()[0].Caption, QStringLiteral("Hinweis"));
+    EXPECT_EQ(boxes.Shown()[0].Text,
+              QStringLiteral("„x“ wurde nicht eingegeben. In der Spalte „Name“ kann nichts eingegeben werden. Gehen "
+                             "Sie mit den Pfeiltasten in eine Spalte, die eine Eingabe annimmt."));
+    EXPECT_TRUE(boxes.Shown()[1].Text.contains(QStringLiteral("„y“")));
+    EXPECT_TRUE(boxes.Shown()[1].Text.contains(QStringLiteral("„Merkmal“")));
     EXPECT_FALSE(Grid.SourceModel()->setData(Grid.SourceModel()->index(0, Merkmal),
                                              QVariant::fromValue(TCellValue::Text("y")), CellValueRole));
     EXPECT_TRUE(Source.Writes.empty());
