@@ -5,7 +5,11 @@
 #include "GridEditors.h"
 #include "NotaroGrid.h"
 
+#include "ui/MessageBox.h"
+#include "ui/Translation.h"
+
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -126,12 +130,15 @@ QModelIndex TGridTreeView::Step(const QModelIndex& from, bool forward, bool edit
                 return cell;
             }
         }
-        row = forward ? indexBelow(row) : indexAbove(row);
+        row = NextRow(row, forward);
         if (!row.isValid()) {
             return {};
         }
-        if (IsGroupRow(row) && !editableOnly) {
-            return row;
+        if (IsGroupRow(row)) {
+            if (!editableOnly) {
+                return row; // only in a list to pick from: NextRow passes over group rows elsewhere
+            }
+            continue;
         }
         position = forward ? -1 : columns.size();
     }
@@ -142,17 +149,170 @@ void TGridTreeView::SetCurrent(const QModelIndex& index) {
     if (!index.isValid()) {
         return;
     }
+    QModelIndexList groups;
+    for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent()) {
+        groups.push_front(parent);
+    }
+    for (const QModelIndex& group : groups) {
+        expand(group);
+    }
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     scrollTo(index);
 }
 
+bool TGridTreeView::TakesEntries() const {
+    return !FGrid.TypeAheadEnabled();
+}
+
+QModelIndex TGridTreeView::CellFor(const QModelIndex& row, int column) const {
+    if (!row.isValid()) {
+        return {};
+    }
+    if (IsFocusable(column)) {
+        return row.siblingAtColumn(column);
+    }
+    if (IsFocusable(FPreferredColumn)) {
+        return row.siblingAtColumn(FPreferredColumn);
+    }
+    return CellInRow(row, true);
+}
+
+QModelIndex TGridTreeView::TreeNeighbour(const QModelIndex& row, bool forward) const {
+    const QAbstractItemModel* rows = model();
+    if (rows == nullptr) {
+        return {};
+    }
+    QModelIndex at = row.siblingAtColumn(0);
+    if (forward) {
+        if (rows->rowCount(at) > 0) {
+            return rows->index(0, 0, at); // a group's first row, or the grid's first from nowhere
+        }
+        for (; at.isValid(); at = at.parent()) {
+            if (at.row() + 1 < rows->rowCount(at.parent())) {
+                return at.siblingAtRow(at.row() + 1);
+            }
+        }
+        return {};
+    }
+    if (!at.isValid()) {
+        return {};
+    }
+    if (at.row() == 0) {
+        return at.parent();
+    }
+    at = at.siblingAtRow(at.row() - 1);
+    while (rows->rowCount(at) > 0) {
+        at = rows->index(rows->rowCount(at) - 1, 0, at); // the last row within the group before
+    }
+    return at;
+}
+
+QModelIndex TGridTreeView::NextRow(const QModelIndex& row, bool forward) const {
+    if (!TakesEntries()) {
+        return forward ? indexBelow(row) : indexAbove(row);
+    }
+    const QModelIndex next = DataRowBeside(row, forward);
+    return next.isValid() ? next.siblingAtColumn(row.column()) : next;
+}
+
+QModelIndex TGridTreeView::DataRowBeside(const QModelIndex& row, bool forward) const {
+    QModelIndex at = row;
+    // Bounded by the rows there are: each step visits another row.
+    do {
+        at = TreeNeighbour(at, forward);
+    } while (at.isValid() && IsGroupRow(at));
+    return at;
+}
+
+QModelIndex TGridTreeView::FirstDataRowIn(const QModelIndex& row) const {
+    const QAbstractItemModel* rows = model();
+    if (rows == nullptr) {
+        return {};
+    }
+    QModelIndex at = row.isValid() ? row.siblingAtColumn(0) : rows->index(0, 0);
+    while (IsGroupRow(at)) {
+        at = rows->index(0, 0, at);
+    }
+    return at;
+}
+
+QModelIndex TGridTreeView::LastDataRow() const {
+    const QAbstractItemModel* rows = model();
+    if (rows == nullptr || rows->rowCount() == 0) {
+        return {};
+    }
+    QModelIndex at = rows->index(rows->rowCount() - 1, 0);
+    while (rows->rowCount(at) > 0) {
+        at = rows->index(rows->rowCount(at) - 1, 0, at);
+    }
+    return IsGroupRow(at) ? DataRowBeside(at, false) : at;
+}
+
+bool TGridTreeView::EnterDataRow(const QModelIndex& row) {
+    const QModelIndex cell = CellFor(FirstDataRowIn(row), FPreferredColumn);
+    if (!cell.isValid()) {
+        return false;
+    }
+    SetCurrent(cell);
+    return true;
+}
+
+void TGridTreeView::RevealCurrent() {
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || IsGroupRow(current)) {
+        return;
+    }
+    for (QModelIndex parent = current.parent(); parent.isValid(); parent = parent.parent()) {
+        if (!isExpanded(parent)) {
+            SetCurrent(current);
+            return;
+        }
+    }
+}
+
+void TGridTreeView::TypeIntoDataRow(QKeyEvent* event) {
+    const QString typed = event->text();
+    const QModelIndex row = FirstDataRowIn(currentIndex());
+    if (!row.isValid() || IsGroupRow(row)) {
+        RefuseTyped(typed, Translate("Hier gibt es keine Zeile, in die etwas eingegeben werden kann."));
+        return;
+    }
+    const QModelIndex cell = CellFor(row, FPreferredColumn);
+    SetCurrent(cell);
+    // As if typed into that cell: the editor opens with the key.
+    if (!cell.isValid() || !edit(cell, AnyKeyPressed, event)) {
+        RefuseTyped(typed, NoEntryIn(cell.column()));
+    }
+}
+
+QString TGridTreeView::NoEntryIn(int column) const {
+    const QString caption =
+        column >= 0 && column < FGrid.ColumnCount() ? FGrid.Column(column).Caption().simplified() : QString();
+    return Translate("In der Spalte „%1“ kann nichts eingegeben werden. Gehen Sie mit den Pfeiltasten in eine Spalte, "
+                     "die eine Eingabe annimmt.")
+        .arg(caption);
+}
+
+void TGridTreeView::RefuseTyped(const QString& typed, const QString& why) {
+    TMessageBox::ShowInformation(Translate("Hinweis"), Translate("„%1“ wurde nicht eingegeben. %2").arg(typed, why));
+}
+
 void TGridTreeView::MoveByKey(int key, Qt::KeyboardModifiers modifiers) {
     FFromLeft = false;
+    const bool entries = TakesEntries();
+    if (entries) {
+        RevealCurrent();
+    }
     const QModelIndex current = currentIndex();
     if (!current.isValid()) {
+        if (entries) {
+            EnterDataRow({});
+        }
         return;
     }
     const bool group = IsGroupRow(current);
+    // Where the arrows keep to: the cursor's column, or the one it came from when it is on a group row.
+    const int column = group ? FPreferredColumn : current.column();
     QModelIndex target;
     switch (key) {
     case Qt::Key_Return:
@@ -173,11 +333,32 @@ void TGridTreeView::MoveByKey(int key, Qt::KeyboardModifiers modifiers) {
         break;
     case Qt::Key_Up:
     case Qt::Key_Down:
+        if (entries) {
+            target = CellFor(DataRowBeside(current, key == Qt::Key_Down), column);
+            break;
+        }
         target = key == Qt::Key_Up ? indexAbove(current) : indexBelow(current);
         if (target.isValid() && !IsGroupRow(target)) {
-            target = target.siblingAtColumn(group ? FPreferredColumn : current.column());
+            target = target.siblingAtColumn(column);
         }
         break;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: {
+        const bool down = key == Qt::Key_PageDown;
+        target = moveCursor(down ? MovePageDown : MovePageUp, Qt::NoModifier);
+        if (entries && IsGroupRow(target)) {
+            // On into the group below (or above); at either end back to the nearest pupil's row.
+            QModelIndex row = DataRowBeside(target, down);
+            if (!row.isValid()) {
+                row = DataRowBeside(target, !down);
+            }
+            target = row;
+        }
+        if (target.isValid() && !IsGroupRow(target)) {
+            target = CellFor(target, column);
+        }
+        break;
+    }
     case Qt::Key_Left:
     case Qt::Key_Right:
         if (!group) {
@@ -189,7 +370,9 @@ void TGridTreeView::MoveByKey(int key, Qt::KeyboardModifiers modifiers) {
         break;
     case Qt::Key_Home:
     case Qt::Key_End:
-        if ((modifiers & Qt::ControlModifier) != 0) {
+        if ((modifiers & Qt::ControlModifier) != 0 && entries) {
+            target = CellFor(key == Qt::Key_Home ? FirstDataRowIn({}) : LastDataRow(), column);
+        } else if ((modifiers & Qt::ControlModifier) != 0) {
             target = moveCursor(key == Qt::Key_Home ? MoveHome : MoveEnd, Qt::NoModifier);
         } else if (!group) {
             target = CellInRow(current, key == Qt::Key_Home);
@@ -241,6 +424,17 @@ void TGridTreeView::keyPressEvent(QKeyEvent* event) {
         ShowColumnMenu(std::nullopt);
         return;
     }
+    const bool entries = TakesEntries();
+    const bool typing = !event->text().isEmpty() && event->text().at(0).isPrint() && !event->text().at(0).isSpace() &&
+                        (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0;
+    if (entries && typing) {
+        if (!current.isValid() || group) {
+            TypeIntoDataRow(event);
+            event->accept();
+            return;
+        }
+        RevealCurrent();
+    }
     switch (event->key()) {
     case Qt::Key_Delete:
     case Qt::Key_Backspace:
@@ -263,8 +457,16 @@ void TGridTreeView::keyPressEvent(QKeyEvent* event) {
         }
         [[fallthrough]];
     case Qt::Key_Up:
-        if (modifiers == Qt::NoModifier && group) {
+        if (entries || (modifiers == Qt::NoModifier && group)) {
             // Down a column through a group's row: into the next group's rows in the column the cursor came from.
+            MoveByKey(event->key(), modifiers);
+            event->accept();
+            return;
+        }
+        break;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        if (entries) {
             MoveByKey(event->key(), modifiers);
             event->accept();
             return;
@@ -312,8 +514,16 @@ void TGridTreeView::keyPressEvent(QKeyEvent* event) {
 }
 
 void TGridTreeView::keyboardSearch(const QString& search) {
-    // Only reached when typing opened no editor; the grid decides whether it finds (a list to pick from) or not.
-    FGrid.TypeAhead(search);
+    // Only reached when typing opened no editor. A list to pick from finds.
+    if (!TakesEntries()) {
+        FGrid.TypeAhead(search);
+        return;
+    }
+    // Where entries are typed, a key on a cell that takes none is told, not dropped.
+    const QModelIndex current = currentIndex();
+    if (!search.trimmed().isEmpty() && current.isValid() && !IsGroupRow(current) && !CanEdit(current)) {
+        RefuseTyped(search, NoEntryIn(current.column()));
+    }
 }
 
 void TGridTreeView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
@@ -332,6 +542,21 @@ void TGridTreeView::currentChanged(const QModelIndex& current, const QModelIndex
         FPreferredColumn = current.column();
     }
     FGrid.ViewCurrentChanged();
+}
+
+void TGridTreeView::focusInEvent(QFocusEvent* event) {
+    QTreeView::focusInEvent(event);
+    // Entering from the keyboard or by the program lands on a pupil's row. A click chooses its own cell, and a
+    // closed menu or a window coming back leaves the cursor where the teacher put it.
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::MouseFocusReason || reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason ||
+        !TakesEntries()) {
+        return;
+    }
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || IsGroupRow(current)) {
+        EnterDataRow(current);
+    }
 }
 
 void TGridTreeView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {

@@ -377,7 +377,7 @@ void TNotaroGrid::Reread() {
         SetFocusedRecordIndex(FProxyModel->RecordAtRank(std::min(rank, count - 1)));
         SetFocusedColumn(column);
     } else if (!groupPath.isEmpty() && FProxyModel->GroupByPath(groupPath).isValid()) {
-        FView->SetCurrent(FProxyModel->GroupByPath(groupPath));
+        FocusGroup(FProxyModel->GroupByPath(groupPath));
     } else if (!hadRows || current.isValid()) {
         FocusFirstRow();
     }
@@ -402,7 +402,7 @@ void TNotaroGrid::Regroup() {
         SetFocusedRecordIndex(record);
         SetFocusedColumn(column);
     } else if (!groupPath.isEmpty() && FProxyModel->GroupByPath(groupPath).isValid()) {
-        FView->SetCurrent(FProxyModel->GroupByPath(groupPath));
+        FocusGroup(FProxyModel->GroupByPath(groupPath));
     } else if (current.isValid()) {
         FocusFirstRow();
     }
@@ -430,9 +430,18 @@ void TNotaroGrid::FocusFirstRow() {
         return;
     }
     if (FProxyModel->IsGroupRow(first)) {
-        FView->SetCurrent(first);
+        FocusGroup(first);
+    } else if (FView->TakesEntries()) {
+        FView->EnterDataRow(first); // in the column the cursor came from, before these rows
     } else {
         SetFocusedRecordIndex(FProxyModel->RecordAt(first));
+    }
+}
+
+void TNotaroGrid::FocusGroup(const QModelIndex& group) {
+    // Where the teacher types the cursor goes on into the group's first row; a list to pick from stops on the group.
+    if (!FView->TakesEntries() || !FView->EnterDataRow(group)) {
+        FView->SetCurrent(group);
     }
 }
 
@@ -444,6 +453,12 @@ int TNotaroGrid::FocusedRecordIndex() const {
 
 void TNotaroGrid::SetFocusedRecordIndex(int record) {
     int column = FocusedColumn();
+    if (column < 0 && FView->TakesEntries()) {
+        column = FView->PreferredColumn(); // from a group row (or none) into the column the cursor came from
+    }
+    if (column < 0 || column >= ColumnCount() || !Column(column).Focusable() || !Column(column).Shown()) {
+        column = -1;
+    }
     if (column < 0) {
         for (const int shown : FView->ShownColumns()) {
             if (Column(shown).Focusable()) {

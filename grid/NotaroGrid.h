@@ -58,7 +58,8 @@ public:
 
     // --- Data source ---------------------------------------------------------------------------------------
     // Binds a source (none unbinds): the grid reads its count and shows its records; the first row on screen
-    // gets the focus. Until the user moves, the focused cell is shown with the grid scrolled as far left as it
+    // gets the focus (in a grid that takes entries the first data row, its groups opened, in the column the cursor
+    // was in before). Until the user moves, the focused cell is shown with the grid scrolled as far left as it
     // allows, so that the first columns (the names) stay in sight where the window is wide enough. A source bound to
     // another grid is taken from it. The grid never owns the source. Binding another source always reports the
     // focused record (FocusedRecordChanged), even when index and count are those of the list before: the index now
@@ -79,7 +80,8 @@ public:
     // --- Focus ---------------------------------------------------------------------------------------------
     // The list index of the focused record; -1 when no record (or a group row) is focused.
     int FocusedRecordIndex() const;
-    // Focuses the record's row (expanding its groups) and scrolls it into view; -1 or an index outside the
+    // Focuses the record's row (expanding its groups) and scrolls it into view, in the focused column (where the
+    // grid takes entries and the cursor is on a group row, the column it came from); -1 or an index outside the
     // list removes the focus.
     void SetFocusedRecordIndex(int record);
     // The column ID of the focused cell, -1 when none.
@@ -137,7 +139,8 @@ public:
     // column shows, or the first column on screen when nothing is sorted, focuses the first record in on-screen
     // order whose text begins with them, as in a file manager. Letters are compared by TypeAheadKey. What is
     // typed within a second of the last key adds to the letters; after a second of quiet they start anew. In a
-    // grid with an editable column typing edits the cell instead.
+    // grid with an editable column typing edits the cell instead, and a key typed on a cell that takes no entry is
+    // refused with a notice.
     bool TypeAheadEnabled() const;
     // Takes typed text: adds it to the letters (or starts them anew) and focuses the first match. False when
     // nothing was looked for or nothing matched; the focus then stays where it was.
@@ -235,7 +238,10 @@ private:
     void UpdateTreeLook();
     void RememberExpansion();
     void RestoreExpansion();
+    // The first row on screen; where the grid takes entries its first data row, in the column the cursor came from.
     void FocusFirstRow();
+    // A group row's place: in a list to pick from the group row itself, elsewhere its first data row.
+    void FocusGroup(const QModelIndex& group);
     void FocusRank(int rank);
     void NotifyFocus(bool always = false);
     void SectionResized(int logical, int oldSize, int newSize);

@@ -159,16 +159,10 @@ TEST_F(GridEditTest, DownAColumnThroughGroupsStaysInTheColumn) {
     Grid.GroupBy(Tutor); // [Fr. B] Mathematik, [Hr. A] Deutsch, [Hr. C] Englisch
     Focus(1, Merkmal);
     Type(QStringLiteral("a"));
-    Press(Qt::Key_Down); // stored, and on to the row of the next group
-    ASSERT_EQ(Grid.FocusedRecordIndex(), -1);
-    if (!Grid.View()->isExpanded(Grid.View()->currentIndex().siblingAtColumn(0))) {
-        Press(Qt::Key_Return); // opens the group
-    }
-    Press(Qt::Key_Down);
+    Press(Qt::Key_Down); // stored, and on over the next group's row into its first row
     EXPECT_EQ(Grid.FocusedRecordIndex(), 0);
     EXPECT_EQ(Grid.FocusedColumn(), Merkmal) << "Deutsch, in the column typed in";
     Type(QStringLiteral("b"));
-    Press(Qt::Key_Up);
     Press(Qt::Key_Up);
     EXPECT_EQ(Grid.FocusedRecordIndex(), 1);
     EXPECT_EQ(Grid.FocusedColumn(), Merkmal);
@@ -272,16 +266,25 @@ TEST_F(GridEditTest, TextsReachTheSourceAsWindows1252AndWhatItCannotHoldIsRefuse
                                                        "e \x80"));
 }
 
-TEST_F(GridEditTest, ReadOnlyCellsAreNotEdited) {
+TEST_F(GridEditTest, ReadOnlyCellsAreNotEditedAndAKeyTypedThereIsRefusedWithANotice) {
+    TMessageBoxRecorder boxes;
     Focus(0, Name);
     Type(QStringLiteral("x"));
     Press(Qt::Key_F2);
+    Press(Qt::Key_Space); // no character: nothing to tell
     EXPECT_FALSE(Editing());
     Grid.Column(Merkmal).SetEditable(false);
     Focus(0, Merkmal);
-    Type(QStringLiteral("x"));
+    Type(QStringLiteral("y"));
     EXPECT_FALSE(Editing());
     EXPECT_TRUE(Source.Writes.empty());
+    ASSERT_EQ(boxes.Shown().size(), 2U);
+    EXPECT_EQ(boxes.Shown()[0].Caption, QStringLiteral("Hinweis"));
+    EXPECT_EQ(boxes.Shown()[0].Text,
+              QStringLiteral("„x“ wurde nicht eingegeben. In der Spalte „Name“ kann nichts eingegeben werden. Gehen "
+                             "Sie mit den Pfeiltasten in eine Spalte, die eine Eingabe annimmt."));
+    EXPECT_TRUE(boxes.Shown()[1].Text.contains(QStringLiteral("„y“")));
+    EXPECT_TRUE(boxes.Shown()[1].Text.contains(QStringLiteral("„Merkmal“")));
     EXPECT_FALSE(Grid.SourceModel()->setData(Grid.SourceModel()->index(0, Merkmal),
                                              QVariant::fromValue(TCellValue::Text("y")), CellValueRole));
     EXPECT_TRUE(Source.Writes.empty());

@@ -5,6 +5,7 @@
 
 #include "grid/GridHeader.h"
 #include "ui/Clock.h"
+#include "ui/MessageBox.h"
 
 #include <gtest/gtest.h>
 
@@ -144,9 +145,11 @@ TEST(GridTypeAheadEditable, TypingInAGridWithAnEditableColumnEdits) {
 
     grid.SetFocusedRecordIndex(0);
     grid.SetFocusedColumn(0);
+    TMessageBoxRecorder boxes;
     Type(QStringLiteral("e"));
     EXPECT_EQ(grid.FocusedRecordIndex(), 0) << "no finding in a grid the teacher types entries into";
     EXPECT_FALSE(grid.View()->Editing());
+    EXPECT_EQ(boxes.Shown().size(), 1U) << "but a notice that the key went nowhere";
 
     grid.SetFocusedColumn(1);
     Type(QStringLiteral("4"));

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QToolBar>
@@ -193,6 +194,34 @@ TEST_F(ClassesTypicalUse, AClassMarkedSubjectBySubjectAndPupilByPupilIsSavedWith
     EXPECT_EQ(form.KlassenView(), nullptr);
     EXPECT_EQ(WelcomeLine(form), QStringLiteral("Aktuelle Datei: 1 Noten noch einzugeben"))
         << "only 6b's Mathematik lacks its Note2";
+}
+
+// The class's marks grid has no group-by box, so nothing groups it, not even a grouping kept from elsewhere: its
+// cursor never meets a group row.
+TEST_F(ClassesTypicalUse, TheMarksOfAClassAreNeverGrouped) {
+    Keep(WriteDataFile(File("Schule.ntz"), FillSchule));
+    Storage->WriteValue(QStringLiteral("FachLeistungen"), QStringLiteral("grdLeistungenSchuelerNachname.GroupIndex"),
+                        0);
+    TMainForm form;
+    ShowActive(form);
+    Press(Qt::Key_F8);
+    TKlassenView* view = form.KlassenView();
+    ASSERT_NE(view, nullptr);
+    Press(Qt::Key_Down); // 5a
+    Press(Qt::Key_PageDown, Qt::ControlModifier);
+    Press(Qt::Key_PageDown, Qt::ControlModifier);
+    Press(Qt::Key_Tab);
+    TNotaroGrid& marks = *view->FaecherMatrixFrame()->LeistungenGrid();
+    ASSERT_EQ(QApplication::focusWidget(), marks.View());
+    EXPECT_TRUE(marks.GroupedColumns().empty());
+    EXPECT_GE(marks.FocusedRecordIndex(), 0);
+    for (int column = 0; column < marks.ColumnCount(); ++column) {
+        QMenu menu;
+        marks.FillHeaderMenu(menu, column);
+        for (const QAction* action : menu.actions()) {
+            EXPECT_NE(action->text(), QStringLiteral("Nach dieser Spalte gruppieren")) << column;
+        }
+    }
 }
 
 TEST_F(ClassesTypicalUse, TheToolbarButtonOpensTheViewAndF8AgainChangesNothing) {

@@ -149,13 +149,8 @@ TEST_F(SubjectsTypicalUse, ASubjectMarkedAcrossThreeClassesGroupedByClassIsSaved
         if (i + 1 == std::size(typed)) {
             break; // the last one is still being typed when F2 comes
         }
-        Press(Qt::Key_Down);
-        if (marks.FocusedRecordIndex() < 0) { // the next class's group: open it and go in
-            if (!marks.View()->isExpanded(marks.View()->currentIndex().siblingAtColumn(0))) {
-                Press(Qt::Key_Return);
-            }
-            Press(Qt::Key_Down);
-        }
+        Press(Qt::Key_Down); // at a class's end over the next class's group row into its first pupil
+        ASSERT_EQ(marks.FocusedColumn(), note2) << i;
     }
     TSchueler* vogt = NotaroDatei->Schueler.Items(0);
     TSchueler* berg = NotaroDatei->Schueler.Items(1);
@@ -189,6 +184,97 @@ TEST_F(SubjectsTypicalUse, ASubjectMarkedAcrossThreeClassesGroupedByClassIsSaved
     Press(Qt::Key_F5);
     EXPECT_EQ(form.FaecherView(), nullptr);
     EXPECT_EQ(WelcomeLine(form), QStringLiteral("Aktuelle Datei: Alle Noten eingegeben"));
+}
+
+// Groups a subject's marks by "Klasse" through the header's menu, as the menu key offers it.
+void GroupByKlasse(TFaecherFaecherMatrixFrame& matrix) {
+    TNotaroGrid& marks = *matrix.LeistungenGrid();
+    QMenu menu;
+    marks.FillHeaderMenu(menu, matrix.FachLeistungenFrame()->ColumnOf(TFachLeistungenFrame::fKlasse));
+    for (QAction* action : menu.actions()) {
+        if (action->text() == QStringLiteral("Nach dieser Spalte gruppieren")) {
+            action->trigger();
+        }
+    }
+}
+
+TEST_F(SubjectsTypicalUse, MarksTypedInAGroupedGridAfterEachSubjectChangeReachThePupilsTheyWereTypedFor) {
+    const std::string file = WriteDataFile(File("Schule.ntz"), FillSchule);
+    Keep(file);
+    {
+        // An earlier session grouped the marks by class; the grouping is kept.
+        TMainForm earlier;
+        ShowActive(earlier);
+        Press(Qt::Key_F10);
+        GroupByKlasse(*earlier.FaecherView()->FaecherMatrixFrame());
+        ASSERT_EQ(earlier.FaecherView()->FaecherMatrixFrame()->LeistungenGrid()->GroupedColumns().size(), 1U);
+        Press(Qt::Key_F5);
+    }
+    TMainForm form;
+    ShowActive(form);
+    Press(Qt::Key_F10);
+    TFaecherFaecherMatrixFrame& matrix = *form.FaecherView()->FaecherMatrixFrame();
+    TNotaroGrid& marks = *matrix.LeistungenGrid();
+    const int note1 = matrix.FachLeistungenFrame()->ColumnOf(TFachLeistungenFrame::fNote1);
+    ASSERT_EQ(matrix.FachID(), 1) << "Deutsch";
+    ASSERT_EQ(marks.GroupedColumns().size(), 1U) << "grouped as kept: 5a, 6b, 7c";
+    const auto typeDown = [&](const std::vector<const char*>& typed) {
+        for (std::size_t i = 0; i < typed.size(); ++i) {
+            ASSERT_GE(marks.FocusedRecordIndex(), 0) << typed[i];
+            ASSERT_EQ(marks.FocusedColumn(), note1) << typed[i];
+            TypeText(QApplication::focusWidget(), QString::fromLatin1(typed[i]));
+            if (i + 1 < typed.size()) {
+                Press(Qt::Key_Down); // at a class's end straight into the next class's first pupil
+            }
+        }
+    };
+    // The rows are the pupils in the document's order: Vogt 0, Berg 1, Adler 2, Kuhn 3, Roth 4.
+    const int adler = 2;
+
+    // Tab from the subjects into Deutsch's marks: on Adler, the first pupil of 5a, in "Schriftl. Note 1". Down
+    // the column: Adler 2, Vogt 3, Berg 3, Roth 3, Kuhn 2; Kuhn's still in the editor at Alt+Right.
+    Press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), marks.View());
+    ASSERT_EQ(marks.FocusedRecordIndex(), adler);
+    typeDown({"2", "3", "3", "3", "2"});
+
+    // Mathematik: the cursor starts again on Adler in the same column. Adler 3, Vogt 2, Berg 3.
+    Press(Qt::Key_Right, Qt::AltModifier);
+    ASSERT_EQ(matrix.FachID(), 2);
+    ASSERT_EQ(QApplication::focusWidget(), marks.View());
+    ASSERT_EQ(marks.FocusedRecordIndex(), adler);
+    typeDown({"3", "2", "3"});
+    Press(Qt::Key_Down);
+
+    // Back in the list, up to Deutsch, Tab: Adler once more, whose "2" becomes a "3", still in the editor at F2.
+    Press(Qt::Key_Backtab);
+    ASSERT_EQ(QApplication::focusWidget(), matrix.Grid()->View());
+    Press(Qt::Key_Up);
+    ASSERT_EQ(matrix.FachID(), 1);
+    Press(Qt::Key_Tab);
+    ASSERT_EQ(marks.FocusedRecordIndex(), adler);
+    typeDown({"3"});
+    Press(Qt::Key_F2);
+    EXPECT_TRUE(Boxes.Shown().empty());
+    EXPECT_FALSE(NotaroDatei->Geaendert);
+
+    // Every mark on the pupil it was typed for; 5a and 7c give marks of Typ 0, 6b of Typ 1.
+    TNotaroDatei expected;
+    FillSchule(expected);
+    const auto note = [&](int pupil, int subject) -> std::int32_t& {
+        return expected.Schueler.Items(pupil)->Kurse.Items(subject)->Note1;
+    };
+    note(2, 0) = 12; // Adler, Deutsch
+    note(0, 0) = 12; // Vogt
+    note(1, 0) = 21; // Berg
+    note(4, 0) = 21; // Roth
+    note(3, 0) = 11; // Kuhn
+    note(2, 1) = 12; // Adler, Mathematik
+    note(0, 1) = 11; // Vogt
+    note(1, 1) = 21; // Berg
+    expected.Dateiname = File("erwartet.ntz");
+    expected.SaveToFile();
+    EXPECT_EQ(Bytes(file), Bytes(expected.Dateiname));
 }
 
 TEST_F(SubjectsTypicalUse, TheToolbarButtonOpensTheViewF10AgainKeepsItAndComingBackBuildsItAnew) {
