@@ -139,7 +139,10 @@ TWelcomeView::TWelcomeView(QWidget* workspace) : TView(workspace) {
     lblFehlendeNoten->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     lblFehlendeNoten->setFocusPolicy(Qt::StrongFocus);
     lblFehlendeNoten->hide();
-    connect(lblFehlendeNoten, &QLabel::linkActivated, this, &TWelcomeView::FehlendeNotenAnzeigen);
+    connect(lblFehlendeNoten, &QLabel::linkActivated, this, [this] {
+        Q_EMIT FehlendeNotenAnzeigen();
+        Q_EMIT ViewRequested(QStringLiteral("cmdAnsichtFehlendeNoten"));
+    });
     lblDateiname = MakeLabel(QStringLiteral("lblDateiname"), N_("Dateiname: %s"), false, panel);
     lblOrt = MakeLabel(QStringLiteral("lblOrt"), N_("Ort: %s"), false, panel);
     lblErstellt = MakeLabel(QStringLiteral("lblErstellt"), N_("Erstellt am: %s"), false, panel);

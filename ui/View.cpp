@@ -21,3 +21,7 @@ bool TView::WriteBackPending() {
 bool TView::Reveal(const TBearbeitungsZiel& /*ziel*/) {
     return false;
 }
+
+bool TView::ShowMark(const TBearbeitungsZiel& /*ziel*/) {
+    return false;
+}

@@ -28,4 +28,15 @@ public:
     // show it; the main window then turns to the pupils view, which can show every edit. The default shows
     // nothing and returns false.
     virtual bool Reveal(const TBearbeitungsZiel& ziel);
+    // Goes to a mark so that the teacher can type it (the missing-marks list's choice): the course `ziel.Kurs` of
+    // `ziel.Schueler`, the mark column `ziel.Feld`, the keyboard in its cell. False when this view cannot show
+    // it. The default shows nothing and returns false.
+    virtual bool ShowMark(const TBearbeitungsZiel& ziel);
+
+Q_SIGNALS:
+    // Asks the main window for another view, by the name of the command that shows it ("cmdAnsichtFehlendeNoten").
+    // Handlers that replace this view do so only after the signal has returned.
+    void ViewRequested(const QString& command);
+    // Asks the main window to go to a mark, ready for typing: to the first view that can show it (ShowMark).
+    void MarkRequested(const TBearbeitungsZiel& ziel);
 };

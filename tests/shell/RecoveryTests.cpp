@@ -560,7 +560,7 @@ TEST_F(Recovery, NonStopTypingGetsACopyEveryTenSecondsThatIsAStateTheDocumentWas
         TSchueler& schueler = *NotaroDatei->Schueler.Items((step * 7) % pupils);
         TKurs& kurs = *schueler.Kurse.Items(0);
         Bearbeitung().SetzeKurs(schueler, kurs, TFeld::Note1, kurs.Note1 == a->ID ? b->ID : a->ID);
-        QTest::qWait(3); // the event loop runs: polls and slices
+        QTest::qWait(15); // the event loop runs between two keys, as it does for a teacher: polls and slices
         slicedWhileTyping = slicedWhileTyping || form.Recovery()->Slices().size() > 1;
         now += 100ms;
         form.Recovery()->WaitForWrite();

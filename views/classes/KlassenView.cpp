@@ -120,6 +120,14 @@ bool TKlassenView::ShowFach(TKlasse* klasse, TSchueler* schueler, TKurs* kurs, i
     return frmFaecherMatrix->ShowLeistung(schueler, kurs, note);
 }
 
+bool TKlassenView::ShowMark(const TBearbeitungsZiel& ziel) {
+    if (ziel.Schueler == nullptr || ziel.Kurs == nullptr || ziel.Feld > TFeld::Endnote2) {
+        return false;
+    }
+    TKlasse* klasse = NotaroDatei->Klassen.FindByID(ziel.Schueler->KlasseID);
+    return klasse != nullptr && ShowFach(klasse, ziel.Schueler, ziel.Kurs, static_cast<int>(ziel.Feld));
+}
+
 void TKlassenView::SelectFocusedKlasse() {
     const int record = frmKlassenAuswahl->Grid()->FocusedRecordIndex();
     if (record < 0 || record >= NotaroDatei->Klassen.Count()) {

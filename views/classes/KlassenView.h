@@ -29,6 +29,8 @@ public:
     // The pupil's class is focused; a course edit is shown on " Fächer-Matrix " when that page is active and the
     // subject can show the course, every other edit on " Schüler-Matrix " with the pupil and the cell focused.
     bool Reveal(const TBearbeitungsZiel& ziel) override;
+    // The mark on " Fächer-Matrix " of the pupil's class (ShowFach).
+    bool ShowMark(const TBearbeitungsZiel& ziel) override;
 
     // Shows `klasse` in both matrices.
     void SetKlasse(TKlasse* klasse);

@@ -7,6 +7,7 @@
 #include "grid/GridProxyModel.h"
 #include "grid/GridTreeView.h"
 #include "grid/NotaroGrid.h"
+#include "model/Bearbeitung.h"
 #include "model/NotaroDatei.h"
 #include "ui/AnsiText.h"
 #include "ui/Command.h"
@@ -161,7 +162,13 @@ void TFehlendeNotenView::NoteWaehlen() {
         return;
     }
     gLetzterRang = grdFehlendeNoten->ViewModel()->RankOfRecord(record);
-    Q_EMIT NoteGewaehlt(FNoten[static_cast<std::size_t>(record)].Note);
+    const TOffeneNote note = FNoten[static_cast<std::size_t>(record)].Note;
+    Q_EMIT NoteGewaehlt(note);
+    TBearbeitungsZiel ziel;
+    ziel.Schueler = note.Schueler;
+    ziel.Kurs = note.Kurs;
+    ziel.Feld = static_cast<TFeld>(note.Spalte);
+    Q_EMIT MarkRequested(ziel);
 }
 
 void TFehlendeNotenView::VergissLetzteWahl() {

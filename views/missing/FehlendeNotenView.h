@@ -48,8 +48,8 @@ public:
     void btnExcelExportClick();
 
 Q_SIGNALS:
-    // The teacher chose a missing mark to enter. Handlers that replace this view must do so only after the
-    // signal has returned.
+    // The teacher chose a missing mark to enter (also told as MarkRequested). Handlers that replace this view
+    // must do so only after the signal has returned.
     void NoteGewaehlt(const TOffeneNote& note);
 
 protected:

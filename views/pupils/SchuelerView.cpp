@@ -101,6 +101,10 @@ bool TSchuelerView::ShowNote(TSchueler* schueler, TKurs* kurs, int note) {
     return true;
 }
 
+bool TSchuelerView::ShowMark(const TBearbeitungsZiel& ziel) {
+    return ziel.Feld <= TFeld::Endnote2 && ShowNote(ziel.Schueler, ziel.Kurs, static_cast<int>(ziel.Feld));
+}
+
 void TSchuelerView::SchuelerChosen() {
     ShowFocusedSchueler();
     FPageControl->setCurrentWidget(tshZeugnisdaten);

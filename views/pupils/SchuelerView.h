@@ -22,6 +22,8 @@ public:
     bool WriteBackPending() override;
     // Any edit: the pupil is focused in the list and shown on " Zeugnisdaten " with the edited cell focused.
     bool Reveal(const TBearbeitungsZiel& ziel) override;
+    // The mark on the pupil's report card (ShowNote).
+    bool ShowMark(const TBearbeitungsZiel& ziel) override;
 
     // Hands the pupil of the list's focused row to the report-card data.
     void ShowFocusedSchueler();
