@@ -92,11 +92,9 @@ TTolvaneFileStamp StampAfterSettling(const std::string& fileName) {
 
 // Tells the teacher that the last save of the file just read had been interrupted, and how it ended.
 void ReportInterruptedSave() {
-    TJournalOutcome outcome = std::exchange(NotaroDatei->UnterbrochenesSpeichern, TJournalOutcome::None);
-    if (const TJournalOutcome before = std::exchange(gInterruptedSave, TJournalOutcome::None);
-        outcome == TJournalOutcome::None) {
-        outcome = before;
-    }
+    const TJournalOutcome read = std::exchange(NotaroDatei->UnterbrochenesSpeichern, TJournalOutcome::None);
+    const TJournalOutcome before = std::exchange(gInterruptedSave, TJournalOutcome::None);
+    const TJournalOutcome outcome = read != TJournalOutcome::None ? read : before;
     if (outcome != TJournalOutcome::None) {
         TMessageBox::ShowInformation(Translate("Hinweis"), QString::fromStdString(JournalOutcomeText(
                                                                outcome, DocumentFileName().toStdString())));

@@ -144,8 +144,8 @@ int RunNotaro(int argc, char** argv, const std::function<void(TMainForm&)>& crea
         QCoreApplication::installTranslator(&qtTexts);
     }
 
-    // The update check's hourglass is the library's own counter; it shows Qt's override cursor. The events are
-    // let through once so that the cursor is on screen before the transfer blocks.
+    // The library's hourglass (a blocking update check) is its own counter; it shows Qt's override cursor. The
+    // events are let through once so that the cursor is on screen before the work blocks.
     WaitCursor().SetHooks(
         [] {
             QApplication::setOverrideCursor(Qt::WaitCursor);
