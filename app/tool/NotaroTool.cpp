@@ -2,6 +2,7 @@
 
 #include "SampleSchool.h"
 
+#include "core/TolvaneSystemError.h"
 #include "model/NotaroDatei.h"
 #include "persistence/Errors.h"
 #include "persistence/SaveJournal.h"
@@ -334,7 +335,7 @@ int RunNotaroTool(const std::vector<std::string>& arguments, std::ostream& out, 
         err << "notaro-tool: Nicht genügend Arbeitsspeicher.\n";
         return kBadInput;
     } catch (const std::exception& error) {
-        err << "notaro-tool: " << error.what() << "\n";
+        err << "notaro-tool: " << ExceptionText(error) << "\n"; // the system's errors in German too
         return kBadInput;
     }
 }

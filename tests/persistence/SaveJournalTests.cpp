@@ -436,7 +436,7 @@ TEST_F(SaveJournal, SavesKilledAtRandomMomentsLeaveOneContentOrTheOther) {
     }
 }
 
-// Copies a file's extended attributes and ACL with its owner's and group's ids as they are.
+// A file's ACL as getfacl prints it, with users and groups as numbers.
 std::string AclOf(const std::string& file) {
     const std::string command = "getfacl -n --absolute-names --omit-header '" + file + "' 2>/dev/null";
     std::string text;
@@ -503,12 +503,17 @@ TEST_F(SaveJournal, WhatTheNewFileCannotCarryIsKeptByWritingInPlace) {
         const char* Name;
         mode_t Folder;
         uid_t Owner;          // of the file
+        mode_t Mode;          // of the file
+        const char* Acl;      // entries added to its ACL, or none
         const char* Security; // an attribute only the system may set, or none
     };
+    const std::string colleague = "u:" + std::to_string(kUnprivilegedId) + ":rw-";
     const TCase cases[] = {
-        {"a colleague in the file's group", 0777, 12345, nullptr},
-        {"someone else's file in a sticky folder", 01777, 12345, nullptr},
-        {"the user's own file carrying what the user may not set", 0755, kUnprivilegedId, "security.notaro"},
+        {"a colleague in the file's group", 0777, 12345, 0664, nullptr, nullptr},
+        {"a colleague named in the file's ACL", 0777, 12345, 0640, colleague.c_str(), nullptr},
+        {"someone else's file in a sticky folder", 01777, 12345, 0664, nullptr, nullptr},
+        {"the user's own file carrying what the user may not set", 0755, kUnprivilegedId, 0664, nullptr,
+         "security.notaro"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -518,11 +523,17 @@ TEST_F(SaveJournal, WhatTheNewFileCannotCarryIsKeptByWritingInPlace) {
         ASSERT_EQ(::chown(shared.Path.c_str(), c.Owner == kUnprivilegedId ? kUnprivilegedId : 0, 0), 0);
         const std::string target = shared.File("klasse.ntz");
         WriteFileBytes(target, Content(3000, 1));
-        ASSERT_EQ(::chown(target.c_str(), c.Owner, kUnprivilegedId), 0);
-        ASSERT_EQ(::chmod(target.c_str(), 0664), 0);
+        ASSERT_EQ(::chown(target.c_str(), c.Owner, c.Acl != nullptr ? 12346 : kUnprivilegedId), 0);
+        ASSERT_EQ(::chmod(target.c_str(), c.Mode), 0);
         if (c.Security != nullptr && ::setxattr(target.c_str(), c.Security, "x", 1, 0) != 0) {
             GTEST_SKIP() << "no security attributes here";
         }
+        if (c.Acl != nullptr && !SetAcl(c.Acl, target)) {
+            GTEST_SKIP() << "no ACLs here";
+        }
+        const std::string acl = AclOf(target);
+        struct stat before {};
+        ASSERT_EQ(::stat(target.c_str(), &before), 0);
         const ino_t inode = Inode(target);
         const std::string problem = RunAsTestUser([&]() -> std::string {
             try {
@@ -537,9 +548,10 @@ TEST_F(SaveJournal, WhatTheNewFileCannotCarryIsKeptByWritingInPlace) {
         struct stat now {};
         ASSERT_EQ(::stat(target.c_str(), &now), 0);
         EXPECT_EQ(now.st_ino, inode) << "written in place";
-        EXPECT_EQ(now.st_uid, c.Owner);
-        EXPECT_EQ(now.st_gid, kUnprivilegedId);
-        EXPECT_EQ(now.st_mode & 07777, 0664U);
+        EXPECT_EQ(now.st_uid, before.st_uid);
+        EXPECT_EQ(now.st_gid, before.st_gid);
+        EXPECT_EQ(now.st_mode & 07777, before.st_mode & 07777);
+        EXPECT_EQ(AclOf(target), acl);
         if (c.Security != nullptr) {
             EXPECT_EQ(Attribute(target, c.Security), "x");
         }
