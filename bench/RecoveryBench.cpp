@@ -8,6 +8,7 @@
 // the first unsaved change; the typing never pauses, so the copy follows the ten-second rule) and once with
 // the copy never due, as the baseline. Also the time each copy took to serialise on the interface thread, and
 // what a copy is directly, ten times over. Run by bench/recovery.sh.
+#include "model/Bearbeitung.h"
 #include "model/NotaroDatei.h"
 #include "persistence/Stream.h"
 #include "shell/MainForm.h"
@@ -76,10 +77,12 @@ TRun Type(TMainForm& form, int seconds) {
     QTimer keys;
     keys.setTimerType(Qt::PreciseTimer);
     QObject::connect(&keys, &QTimer::timeout, [&] {
-        TSchueler* schueler = NotaroDatei->Schueler.Items(entered % NotaroDatei->Schueler.Count());
+        // Through the edit path, as every grid enters a mark; pupils all over the school, each mark a change.
+        TSchueler* schueler = NotaroDatei->Schueler.Items((entered * 7919) % NotaroDatei->Schueler.Count());
         TKurs* kurs = schueler->Kurse.Items(0);
-        kurs->Note1 = NotaroDatei->Noten.Items(entered % NotaroDatei->Noten.Count())->ID;
-        NotaroDatei->MarkGeaendert();
+        const std::int32_t a = NotaroDatei->Noten.Items(0)->ID;
+        const std::int32_t b = NotaroDatei->Noten.Items(1)->ID;
+        Bearbeitung().SetzeKurs(*schueler, *kurs, TFeld::Note1, kurs->Note1 == a ? b : a);
         ++entered;
         if (form.Recovery()->WritesDone() != lastWrites) {
             lastWrites = form.Recovery()->WritesDone();
@@ -155,14 +158,15 @@ int main(int argc, char** argv) {
     std::printf("serialise_ms_median %.2f\n", Median(direct));
     std::printf("serialise_ms_max %.2f\n", *std::max_element(direct.begin(), direct.end()));
 
-    form.Recovery()->SetDelays(std::chrono::hours(1), std::chrono::hours(1), 250ms);
+    form.Recovery()->SetDelays(std::chrono::hours(1), std::chrono::hours(1), 100ms);
     const TRun baseline = Type(form, seconds);
     form.Recovery()->Discard();
-    form.Recovery()->SetDelays(2000ms, 10000ms, 250ms);
+    form.Recovery()->SetDelays(2000ms, 10000ms, 100ms);
     const TRun on = Type(form, seconds);
 
     std::printf("typing_seconds %d (10 marks a second)\n", seconds);
     std::printf("recovery_writes %d\n", on.Writes);
+    std::printf("copies_per_minute %.1f\n", on.Writes * 60.0 / seconds);
     std::printf("snapshot_ms_median %.2f\n", Median(on.SnapshotMs));
     std::printf("snapshot_ms_max %.2f\n",
                 on.SnapshotMs.empty() ? 0.0 : *std::max_element(on.SnapshotMs.begin(), on.SnapshotMs.end()));
@@ -177,7 +181,8 @@ int main(int argc, char** argv) {
     std::printf("longest_pause_ms_recovery_off %.2f\n", baseline.LongestGapMs);
     std::printf("p99_gap_ms_recovery_off %.2f\n", baseline.P99GapMs);
     std::printf("pauses_over_16ms_recovery_off %d\n", baseline.GapsOver16);
-    std::printf("target_longest_pause_ms 16\n");
+    std::printf("target_longest_pause_ms %d\n", NotaroDatei->Schueler.Count() <= 6000 ? 16 : 100);
+    std::printf("target_copies_per_minute 6\n");
     form.Recovery()->Discard();
     NotaroDatei->Geaendert = false;
     return 0;

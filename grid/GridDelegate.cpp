@@ -216,7 +216,7 @@ void TGridDelegate::Store(QAbstractItemModel* model, const QModelIndex& index, c
         model->setData(index, QVariant::fromValue(value), CellValueRole);
     } catch (const ERefusedEntry& refused) {
         const auto* proxy = qobject_cast<const TGridProxyModel*>(model);
-        FRefusal = TRefusal{QString::fromUtf8(refused.what()), FGrid.DataSource(),
+        FRefusal = TRefusal{QString::fromUtf8(refused.what()), FGrid.DataSource(), FGrid.Binding(),
                             proxy != nullptr ? proxy->RecordAt(index) : index.row(), index.column()};
     } catch (const std::exception& error) {
         TMessageBox::ShowError(QString::fromUtf8(error.what()));
@@ -240,13 +240,35 @@ void TGridDelegate::ReportRefusal() {
     const TRefusal refusal = *FRefusal;
     FRefusal.reset();
     TMessageBox::ShowInformation(Translate("Hinweis"), refusal.Message);
-    // Back to the cell, not wherever the closing box or the closed editor left the keyboard.
-    if (FGrid.DataSource() == refusal.Source && refusal.Source != nullptr && refusal.Record >= 0 &&
-        refusal.Record < FGrid.RecordCount() && FGrid.View()->isVisible()) {
+    // Back to the cell, not wherever the closing box or the closed editor left the keyboard; not when the grid
+    // shows other rows by now (the refusal came as it was left with the mouse).
+    if (FGrid.DataSource() == refusal.Source && refusal.Source != nullptr && refusal.Binding == FGrid.Binding() &&
+        refusal.Record >= 0 && refusal.Record < FGrid.RecordCount()) {
         FGrid.SetFocusedRecordIndex(refusal.Record);
         FGrid.SetFocusedColumn(refusal.Column);
-        FGrid.View()->setFocus(Qt::OtherFocusReason);
+        if (FGrid.View()->isVisible()) {
+            FGrid.View()->setFocus(Qt::OtherFocusReason);
+        }
     }
+}
+
+bool TGridDelegate::CommitOpenEditor(QWidget* editor) {
+    QString hint;
+    if (!EditorValue(editor, &hint)) {
+        // Not a value yet (a half-typed date): the editor stays open with its text, and the teacher is told.
+        TMessageBox::ShowInformation(Translate("Hinweis"), hint);
+        if (editor->isVisible()) {
+            editor->setFocus(Qt::OtherFocusReason);
+        }
+        return false;
+    }
+    Q_EMIT commitData(editor);
+    Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (FRefusal) {
+        ReportRefusal();
+        return false;
+    }
+    return true;
 }
 
 bool TGridDelegate::Commit(QWidget* editor) {

@@ -4,6 +4,7 @@
 
 #include <QStyledItemDelegate>
 
+#include <cstdint>
 #include <optional>
 
 class TNotaroGrid;
@@ -35,6 +36,10 @@ public:
 
     // Clears a cell as emptying its editor and leaving it would (Delete on a cell that is not being edited).
     void ClearCell(const QModelIndex& index);
+    // Stores and closes `editor` as leaving its cell would, for whatever is about to leave the cell (a page, a
+    // pupil, a view, a save, the program). When its text is not a value or the data source refuses it, the
+    // notice comes at once, the keyboard is back in the cell and false is returned: the caller does not go on.
+    bool CommitOpenEditor(QWidget* editor);
 
 Q_SIGNALS:
     // A key that leaves the cell was pressed in an editor; the editor has been committed and closed.
@@ -54,6 +59,7 @@ private:
     struct TRefusal {
         QString Message;
         const void* Source = nullptr; // the data source that refused; the cell means nothing once it is gone
+        std::uint64_t Binding = 0;    // and once the grid was bound anew (the same source over other rows)
         int Record = -1;
         int Column = -1;
     };

@@ -1,6 +1,7 @@
 #include "MarkCells.h"
 
 #include "model/Klasse.h"
+#include "model/Kurs.h"
 #include "model/Note.h"
 #include "model/Schueler.h"
 
@@ -40,12 +41,16 @@ std::int32_t TMarkCells::Entered(const TNoten& noten, const TKlasse* klasse, con
     return noten.IDByText(value.ToText(), NotentypOf(klasse));
 }
 
-std::int32_t TMarkCells::ToStore(const TNoten& noten, const TKlasse* klasse, const TCellValue& value) {
+std::int32_t TMarkCells::ToStore(const TNoten& noten, const TKlasse* klasse, const TCellValue& value,
+                                 const TSchueler& schueler, const TKurs& kurs) {
     const std::int32_t id = Entered(noten, klasse, value);
     if (id == -1 && !value.IsNull() && !value.ToText().empty()) {
-        throw ERefusedEntry(Translate("„%1“ ist keine Note, die dieser Schüler bekommen kann. Die Note bleibt, wie "
-                                      "sie war.")
-                                .arg(AnsiToQString(value.ToText()))
+        // Named with the pupil and the subject: the notice may come after the cursor has moved on.
+        throw ERefusedEntry(Translate("„%1“ ist keine Note für %2 in %3. Die Note bleibt, wie sie war.")
+                                .arg(AnsiToQString(value.ToText()),
+                                     AnsiToQString(schueler.Nachname.view()) + QStringLiteral(", ") +
+                                         AnsiToQString(schueler.Vorname.view()),
+                                     AnsiToQString(kurs.Name.view()))
                                 .toStdString());
     }
     return id;

@@ -8,6 +8,7 @@
 
 class TKlasse;
 class TKlassenListe;
+class TKurs;
 class TNoten;
 class TSchueler;
 
@@ -37,6 +38,8 @@ public:
     // with exactly that text that the class may be given, else -1. Other values count as their text.
     static std::int32_t Entered(const TNoten& noten, const TKlasse* klasse, const TCellValue& value);
     // The same for a data source's SetValue, which must not wipe out a mark for a typing slip: a text that is no
-    // mark the class may be given raises ERefusedEntry naming it, and nothing is to be stored.
-    static std::int32_t ToStore(const TNoten& noten, const TKlasse* klasse, const TCellValue& value);
+    // mark the class may be given raises ERefusedEntry naming it, the pupil and the subject of `kurs`, and
+    // nothing is to be stored.
+    static std::int32_t ToStore(const TNoten& noten, const TKlasse* klasse, const TCellValue& value,
+                                const TSchueler& schueler, const TKurs& kurs);
 };

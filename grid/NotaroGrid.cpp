@@ -316,6 +316,7 @@ int TNotaroGrid::RecordCount() const {
 }
 
 void TNotaroGrid::SetDataSource(TGridDataSource* source) {
+    ++FBinding;
     TGridDataSource* old = DataSource();
     if (old == source) {
         Reread();
@@ -340,11 +341,21 @@ void TNotaroGrid::SetDataSource(TGridDataSource* source) {
     NotifyFocus(true);
 }
 
+bool TNotaroGrid::CommitEdit() {
+    if (!FView->Editing()) {
+        return true;
+    }
+    QWidget* editor = FView->indexWidget(FView->currentIndex());
+    return editor == nullptr || FDelegate->CommitOpenEditor(editor);
+}
+
 void TNotaroGrid::DataSourceChanged() {
+    ++FBinding;
     Reread();
 }
 
 void TNotaroGrid::DataSourceDestroyed() {
+    ++FBinding;
     ++FFocusSignalBlocked;
     FSourceModel->SetDataSource(nullptr);
     --FFocusSignalBlocked;

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -65,6 +66,15 @@ public:
     void SetDataSource(TGridDataSource* source);
     TGridDataSource* DataSource() const;
     int RecordCount() const;
+    // Counts the bindings and the changes of the bound list: a record index means the same row only while it
+    // stays the same.
+    std::uint64_t Binding() const { return FBinding; }
+
+    // --- Editing -------------------------------------------------------------------------------------------
+    // Stores an open cell editor as leaving the cell would. True when nothing was open or it was stored; false
+    // when its text was refused: the teacher has been told and the keyboard is back in the cell, and whatever
+    // was about to leave the cell must not go on.
+    bool CommitEdit();
 
     // --- Focus ---------------------------------------------------------------------------------------------
     // The list index of the focused record; -1 when no record (or a group row) is focused.
@@ -238,6 +248,7 @@ private:
     TGridHeader* FHeader = nullptr;
     TGridDelegate* FDelegate = nullptr;
 
+    std::uint64_t FBinding = 0;
     int FUpdateCount = 0;
     bool FRereadPending = false;
     bool FRegroupPending = false;

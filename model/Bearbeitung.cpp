@@ -119,7 +119,7 @@ void TBearbeitung::SetzeKurs(TSchueler& schueler, TKurs& kurs, TFeld feld, TWert
 }
 
 void TBearbeitung::SetzeSchueler(TSchueler& schueler, const std::vector<std::pair<TFeld, TWert>>& werte,
-                                 bool vorgemerkt) {
+                                 bool verschmelzen) {
     if (werte.empty()) {
         return;
     }
@@ -133,6 +133,18 @@ void TBearbeitung::SetzeSchueler(TSchueler& schueler, const std::vector<std::pai
         aenderung.Alt = Lies(schritt->Ziel, feld);
         aenderung.Neu = wert;
     }
+    schritt->Verschmelzbar = verschmelzen;
+    if (verschmelzen) {
+        // Joined whole to the step before, fields that did not change included: it must set the same fields.
+        Anwenden(*schritt, true);
+        if (Verschmelzen(*schritt)) {
+            return;
+        }
+        if (Aendert(*schritt)) {
+            Behalten(std::move(schritt));
+        }
+        return;
+    }
     // Named after what actually changed, when only one of the fields did.
     std::erase_if(schritt->Aenderungen, [](const TSchritt::TAenderung& a) { return a.Alt == a.Neu; });
     if (schritt->Aenderungen.size() == 1) {
@@ -140,7 +152,7 @@ void TBearbeitung::SetzeSchueler(TSchueler& schueler, const std::vector<std::pai
         schritt->Ziel.Feld = schritt->Aenderungen.front().Feld;
         schritt->Neu = schritt->Aenderungen.front().Neu;
     }
-    Ausfuehren(std::move(schritt), vorgemerkt);
+    Ausfuehren(std::move(schritt));
 }
 
 void TBearbeitung::BemerkungEinfuegen(TSchueler& schueler, int index, std::unique_ptr<TBemerkung> bemerkung) {
@@ -199,11 +211,45 @@ void TBearbeitung::AlleBemerkungenLoeschen(TSchueler& schueler) {
     Ausfuehren(std::move(schritt));
 }
 
-void TBearbeitung::Vormerken() {
-    NotaroDatei->MarkGeaendert();
+void TBearbeitung::Abschliessen() {
+    if (FPosition > 0) {
+        FSchritte[FPosition - 1]->Verschmelzbar = false;
+    }
 }
 
-void TBearbeitung::Anwenden(TSchritt& schritt, bool vorwaerts, bool vorgemerkt) {
+bool TBearbeitung::Verschmelzen(TSchritt& schritt) {
+    if (FPosition == 0 || FPosition != FSchritte.size()) {
+        return false;
+    }
+    TSchritt& letzter = *FSchritte[FPosition - 1];
+    if (!letzter.Verschmelzbar || letzter.Ziel.Schueler != schritt.Ziel.Schueler || letzter.Ziel.Kurs != nullptr ||
+        letzter.Aenderungen.size() != schritt.Aenderungen.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < schritt.Aenderungen.size(); ++i) {
+        if (letzter.Aenderungen[i].Art != TSchritt::TAenderung::TArt::Feld ||
+            letzter.Aenderungen[i].Feld != schritt.Aenderungen[i].Feld) {
+            return false;
+        }
+    }
+    for (std::size_t i = 0; i < schritt.Aenderungen.size(); ++i) {
+        letzter.Aenderungen[i].Neu = schritt.Aenderungen[i].Neu;
+    }
+    letzter.Neu = schritt.Neu;
+    letzter.Ziel.Ansicht = schritt.Ziel.Ansicht;
+    FBytes -= letzter.Groesse;
+    if (!Aendert(letzter)) {
+        FSchritte.pop_back(); // back where it began: nothing to take back
+        FPosition = FSchritte.size();
+    } else {
+        letzter.Groesse = Groesse(letzter);
+        FBytes += letzter.Groesse;
+    }
+    MeldeVerlauf();
+    return true;
+}
+
+void TBearbeitung::Anwenden(TSchritt& schritt, bool vorwaerts) {
     using TArt = TSchritt::TAenderung::TArt;
     const auto anwenden = [&](TSchritt::TAenderung& a) {
         TSchueler& schueler = *schritt.Ziel.Schueler;
@@ -233,19 +279,19 @@ void TBearbeitung::Anwenden(TSchritt& schritt, bool vorwaerts, bool vorgemerkt) 
     } else {
         std::for_each(schritt.Aenderungen.rbegin(), schritt.Aenderungen.rend(), anwenden);
     }
-    if (vorgemerkt) {
-        ++NotaroDatei->Bearbeitungen; // the document is one edit further on; Geaendert was set on entry
-    } else {
-        NotaroDatei->MarkGeaendert();
-    }
+    NotaroDatei->MarkGeaendert();
     MeldeAenderung(schritt.Ziel);
 }
 
-void TBearbeitung::Ausfuehren(std::unique_ptr<TSchritt> schritt, bool vorgemerkt) {
-    Anwenden(*schritt, true, vorgemerkt);
+void TBearbeitung::Ausfuehren(std::unique_ptr<TSchritt> schritt) {
+    Anwenden(*schritt, true);
     if (!Aendert(*schritt)) {
         return; // the document counts the edit, but there is nothing to take back
     }
+    Behalten(std::move(schritt));
+}
+
+void TBearbeitung::Behalten(std::unique_ptr<TSchritt> schritt) {
     const auto undone = FSchritte.begin() + static_cast<std::ptrdiff_t>(FPosition);
     for (auto it = undone; it != FSchritte.end(); ++it) {
         FBytes -= (*it)->Groesse;
@@ -275,6 +321,7 @@ const TSchritt* TBearbeitung::Rueckgaengig() {
         return nullptr;
     }
     TSchritt& schritt = *FSchritte[--FPosition];
+    schritt.Verschmelzbar = false; // done again later, it stands on its own
     Anwenden(schritt, false);
     MeldeVerlauf();
     return &schritt;
@@ -285,6 +332,7 @@ const TSchritt* TBearbeitung::Wiederherstellen() {
         return nullptr;
     }
     TSchritt& schritt = *FSchritte[FPosition++];
+    schritt.Verschmelzbar = false;
     Anwenden(schritt, true);
     MeldeVerlauf();
     return &schritt;

@@ -63,6 +63,8 @@ public:
     std::vector<TAenderung> Aenderungen;
     // About how many bytes of memory the step holds, its texts and held remarks included; set when it is kept.
     std::size_t Groesse = 0;
+    // A later edit of the same fields of the same target may join this step (typing into a counter).
+    bool Verschmelzbar = false;
 
     TSchritt();
     ~TSchritt();
@@ -89,20 +91,20 @@ public:
 
     // One field of a course of the pupil becomes `wert` (a mark ID, a Position, Merkmal bytes).
     void SetzeKurs(TSchueler& schueler, TKurs& kurs, TFeld feld, TWert wert);
-    // Fields of the pupil (conduct, participation, counters) become the given values, as one step.
-    // `vorgemerkt`: the values of a frame that already marked the document changed when they were entered
-    // (Vormerken); storing them then leaves Geaendert as it is (a save may have cleared it in between) and only
-    // counts the edit.
-    void SetzeSchueler(TSchueler& schueler, const std::vector<std::pair<TFeld, TWert>>& werte, bool vorgemerkt = false);
+    // Fields of the pupil (conduct, participation, counters) become the given values, as one step. With
+    // `verschmelzen`, a step that sets the same fields of the same pupil directly after another such step joins it:
+    // "1", "12" typed into a counter are one step from the old value to 12, and one that ends where it began is
+    // none.
+    void SetzeSchueler(TSchueler& schueler, const std::vector<std::pair<TFeld, TWert>>& werte,
+                       bool verschmelzen = false);
     // Inserts a remark into the pupil's list at `index`.
     void BemerkungEinfuegen(TSchueler& schueler, int index, std::unique_ptr<TBemerkung> bemerkung);
     // The remark at `index` takes the three values.
     void BemerkungAendern(TSchueler& schueler, int index, std::int32_t position, AnsiString merkmal, AnsiString text);
     void BemerkungLoeschen(TSchueler& schueler, int index);
     void AlleBemerkungenLoeschen(TSchueler& schueler);
-    // A change that a frame holds until it stores it through this path (the report-card details): the document
-    // counts as changed from now on.
-    void Vormerken();
+    // The last step takes nothing more in: what comes next is a step of its own (after a save, say).
+    void Abschliessen();
 
     bool KannRueckgaengig() const { return FPosition > 0; }
     bool KannWiederherstellen() const { return FPosition < FSchritte.size(); }
@@ -126,8 +128,12 @@ public:
     void Entferne(int id);
 
 private:
-    void Ausfuehren(std::unique_ptr<TSchritt> schritt, bool vorgemerkt = false);
-    void Anwenden(TSchritt& schritt, bool vorwaerts, bool vorgemerkt = false);
+    void Ausfuehren(std::unique_ptr<TSchritt> schritt);
+    // Keeps an applied step as the last one, dropping what was undone before it.
+    void Behalten(std::unique_ptr<TSchritt> schritt);
+    // Joins `schritt`, applied already, to the last step when it may; true when it did.
+    bool Verschmelzen(TSchritt& schritt);
+    void Anwenden(TSchritt& schritt, bool vorwaerts);
     void MeldeAenderung(const TBearbeitungsZiel& ziel);
     void MeldeVerlauf();
 

@@ -10,6 +10,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n libqt6svg6 libgl-dev
     gettext xvfb xauth imagemagick xdg-utils fonts-dejavu-core adwaita-icon-theme
     python3 python3-xlrd python3-pyftpdlib
+    dpkg-dev file lintian desktop-file-utils appstream shared-mime-info scdoc man-db
     acl
 )
 

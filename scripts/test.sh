@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds Notaro twice (plain, and with AddressSanitizer and UBSan) and runs every test
-# in both builds; then fuzzes the data-file reader for a short, bounded time.
+# in both builds; then fuzzes the data-file reader for a short, bounded time, and builds and checks the Debian
+# package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -35,3 +36,7 @@ corpus=$(mktemp -d)
 trap 'rm -rf "$corpus"' EXIT
 ./build-fuzz/tests/fuzz/fuzz_reader -max_total_time="${NOTARO_FUZZ_SECONDS:-60}" -rss_limit_mb=2048 -malloc_limit_mb=64 \
     -print_final_stats=1 "$corpus" tests/fuzz/seeds
+
+echo "== Debian package =="
+# Built as a Release, checked by the validators and lintian, and run from the extracted package.
+bash scripts/check-package.sh

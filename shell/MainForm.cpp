@@ -137,6 +137,13 @@ TMainForm::TMainForm(const QString& startFile, QWidget* parent) : QMainWindow(pa
     FStatusText = new QLabel(statusBar);
     FStatusText->setObjectName(QStringLiteral("StatusBarText"));
     statusBar->addWidget(FStatusText, 1);
+    FSicherungText = new QLabel(statusBar);
+    FSicherungText->setObjectName(QStringLiteral("StatusBarSicherung"));
+    QPalette warning = FSicherungText->palette();
+    warning.setColor(QPalette::WindowText, QColor(0xb0, 0x00, 0x00));
+    FSicherungText->setPalette(warning);
+    FSicherungText->hide();
+    statusBar->addPermanentWidget(FSicherungText);
     setStatusBar(statusBar);
 
     Workspace = new QFrame(this);
@@ -190,6 +197,15 @@ TMainForm::TMainForm(const QString& startFile, QWidget* parent) : QMainWindow(pa
                                                                                       : TTolvaneFileStamp{};
         },
         this);
+    // Copies that cannot be made are no reason to stop, but the teacher must know that she is unprotected.
+    connect(FRecovery, &TRecovery::ProblemChanged, this, [this](const QString& problem) {
+        FSicherungText->setText(problem.isEmpty() ? QString() : Translate("Sicherungskopie nicht möglich: ") + problem);
+        FSicherungText->setToolTip(FSicherungText->text());
+        FSicherungText->setVisible(!problem.isEmpty());
+        if (FWelcomeView) {
+            FWelcomeView->ShowSicherungsProblem(problem);
+        }
+    });
 
     BuildKeptSettings();
     // The kept values come first, so that creation already sees the last file.
@@ -344,14 +360,18 @@ void TMainForm::NoteAnsicht() {
 
 void TMainForm::cmdBearbeitenRueckgaengigClick() {
     // What is still open in a cell or in the details is the latest edit: stored first, it is what goes back.
-    CommitPendingInput();
+    if (!CommitPendingInput()) {
+        return;
+    }
     if (const TSchritt* schritt = Bearbeitung().Rueckgaengig()) {
         RevealEdit(schritt->Ziel);
     }
 }
 
 void TMainForm::cmdBearbeitenWiederherstellenClick() {
-    CommitPendingInput();
+    if (!CommitPendingInput()) {
+        return;
+    }
     if (const TSchritt* schritt = Bearbeitung().Wiederherstellen()) {
         RevealEdit(schritt->Ziel);
     }
@@ -505,6 +525,7 @@ bool TMainForm::ShowWelcomeView() {
     const bool built = !FWelcomeView;
     const bool shown = ShowViewOnce(FWelcomeView);
     if (built && FWelcomeView) {
+        FWelcomeView->ShowSicherungsProblem(FRecovery->Problem());
         // Not while the link is being followed: showing the list replaces the welcome view.
         connect(FWelcomeView, &TWelcomeView::FehlendeNotenAnzeigen, this,
                 [this] { QTimer::singleShot(0, this, Command([this] { ShowFehlendeNotenView(); })); });
@@ -618,6 +639,9 @@ void TMainForm::OpenFile(const QString& fileName) {
             ReplaceByEmptyDocument(); // read already, but not to be opened
         }
     } else {
+        // The file is ours before anything else is asked about it (its password, a copy left by a crash): a
+        // second Notaro opening it meanwhile learns that it is open here.
+        FLock.Acquire(EncodedFileName(fileName));
         // Taken before the read: a change made while it ran shows at the next save.
         const TTolvaneFileStamp stamp = preloaded ? preload->Stamp : StampAfterSettling(EncodedFileName(fileName));
         if (preloaded ? AcceptPreload(preload->Error) : LoadDocument(fileName)) {
@@ -706,6 +730,7 @@ bool TMainForm::CheckPassword() {
 }
 
 void TMainForm::ReplaceByEmptyDocument() {
+    FRecovery->Discard(); // nothing of the document that goes is left to protect
     FreeNotaroDatei();
     CreateNotaroDatei();
     FDiskStampFile.clear();
@@ -756,14 +781,14 @@ bool TMainForm::MayOverwrite() {
     return TMessageBox::Show(mbxFrageUeberschreiben, {DocumentFileName()}) == QMessageBox::Yes;
 }
 
-void TMainForm::CommitPendingInput() {
-    if (FCurrentView) {
-        FCurrentView->WriteBackPending();
-    }
+bool TMainForm::CommitPendingInput() {
+    return !FCurrentView || FCurrentView->WriteBackPending();
 }
 
 bool TMainForm::CommitDataAtSessionEnd(const std::function<bool()>& mayAsk) {
-    CommitPendingInput();
+    if (!CommitPendingInput() && mayAsk()) {
+        return false; // the teacher sees the refused text and may mend it before the session ends
+    }
     if (!NotaroDatei->Geaendert) {
         return true;
     }
@@ -793,8 +818,10 @@ void TMainForm::SessionCommitDataRequest(QSessionManager& manager) {
 
 bool TMainForm::ConfirmSaveChanges() {
     // What is still being typed is part of the changes: stored first, so that the question is asked and Yes
-    // saves it.
-    CommitPendingInput();
+    // saves it. A text that cannot be stored keeps the window open, with the keyboard where it was typed.
+    if (!CommitPendingInput()) {
+        return false;
+    }
     if (!NotaroDatei->Geaendert) {
         return true;
     }
@@ -811,7 +838,9 @@ bool TMainForm::ConfirmSaveChanges() {
 }
 
 bool TMainForm::SaveDocument() {
-    CommitPendingInput();
+    if (!CommitPendingInput()) {
+        return false;
+    }
     if (NotaroDatei->Dateiname.empty()) {
         return SaveUnderChosenName();
     }
@@ -819,7 +848,9 @@ bool TMainForm::SaveDocument() {
 }
 
 bool TMainForm::SaveDocumentAs() {
-    CommitPendingInput();
+    if (!CommitPendingInput()) {
+        return false;
+    }
     return SaveUnderChosenName();
 }
 
@@ -859,11 +890,15 @@ bool TMainForm::WriteDocument() {
     FDiskStamp = TTolvaneFileStamp::Of(NotaroDatei->Dateiname);
     FDiskStampFile = NotaroDatei->Dateiname;
     FRecovery->Discard();
+    Bearbeitung().Abschliessen(); // a change typed after the save is a step of its own
     RefreshDisplay();
     return true;
 }
 
 void TMainForm::cmdDateiOeffnenClick() {
+    if (!CommitPendingInput()) {
+        return; // the refused text first, before any dialog
+    }
     if (FOpenDialogInitialDir.isEmpty()) {
         FOpenDialogInitialDir = BinFolder();
     }
@@ -910,9 +945,15 @@ void TMainForm::cmdAnsichtFehlendeNotenClick() {
 }
 
 void TMainForm::cmdHelpThemesClick() {
-    // A missing manual gives no message of the program's own.
-    QDesktopServices::openUrl(
-        QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + QStringLiteral("/Notaro.pdf")));
+    // Beside the program, or where a package keeps documentation; a missing manual gives no message of the
+    // program's own.
+    const QString folder = QCoreApplication::applicationDirPath();
+    QString manual = folder + QStringLiteral("/Notaro.pdf");
+    if (const QString packaged = folder + QStringLiteral("/../share/doc/notaro/Notaro.pdf");
+        !QFileInfo::exists(manual) && QFileInfo::exists(packaged)) {
+        manual = QFileInfo(packaged).canonicalFilePath();
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(manual));
 }
 
 void TMainForm::cmdHilfeUpdateClick() {

@@ -158,7 +158,9 @@ private:
     void PlaceFirstTime();
     void FormCreate(const QString& startFile);
 
-    void CommitPendingInput();
+    // Stores what is still being typed; false when it was refused (the teacher was told, the keyboard is back
+    // where it was typed) and the command must stop.
+    bool CommitPendingInput();
     void SessionCommitDataRequest(QSessionManager& manager);
     bool MayOpenDespiteLock(const QString& fileName);
     void FollowLock();
@@ -192,6 +194,7 @@ private:
     QToolBar* FToolBar = nullptr;
     QFrame* Workspace = nullptr;
     QLabel* FStatusText = nullptr;
+    QLabel* FSicherungText = nullptr; // why no copy for a crash can be made
     TPropertySaver* FPropertySaver = nullptr;
     TRecovery* FRecovery = nullptr;
     QString FOpenDialogInitialDir;

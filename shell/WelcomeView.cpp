@@ -135,6 +135,13 @@ TWelcomeView::TWelcomeView(QWidget* workspace) : TView(workspace) {
     QWidget* panel = pnlWillkommen;
     lblTag = MakeLabel(QStringLiteral("lblTag"), N_("\"Heute ist \"dddd\", der \"d\". \"mmmm yyyy"), true, panel);
     lblAusgabe = MakeLabel(QStringLiteral("lblAusgabe"), N_("Sie arbeiten mit Notaro in der Version %s"), false, panel);
+    lblSicherung = new QLabel(panel);
+    lblSicherung->setObjectName(QStringLiteral("lblSicherung"));
+    lblSicherung->setWordWrap(true);
+    QPalette warning = lblSicherung->palette();
+    warning.setColor(QPalette::WindowText, QColor(0xb0, 0x00, 0x00));
+    lblSicherung->setPalette(warning);
+    lblSicherung->hide();
     lblDatei = MakeLabel(QStringLiteral("lblDatei"), N_("Aktuelle Datei"), true, panel);
     lblFehlendeNoten = new QLabel(panel);
     lblFehlendeNoten->setObjectName(QStringLiteral("lblFehlendeNoten"));
@@ -169,6 +176,7 @@ TWelcomeView::TWelcomeView(QWidget* workspace) : TView(workspace) {
     grid->addWidget(MakePicture(QStringLiteral("kalender"), panel), row, 0, 2, 1, Qt::AlignTop);
     grid->addWidget(lblTag, row++, 1);
     grid->addWidget(lblAusgabe, row++, 1);
+    grid->addWidget(lblSicherung, row++, 1);
     grid->setRowMinimumHeight(row++, 8);
     grid->addWidget(MakeLine(panel), row++, 0, 1, 2);
     grid->setRowMinimumHeight(row++, 8);
@@ -202,6 +210,11 @@ void TWelcomeView::FormCreate() {
     }
     lblAusgabe->setText(ausgabe);
     RefreshDateiInfo();
+}
+
+void TWelcomeView::ShowSicherungsProblem(const QString& problem) {
+    lblSicherung->setText(problem.isEmpty() ? QString() : Translate("Sicherungskopie nicht möglich: ") + problem);
+    lblSicherung->setVisible(!problem.isEmpty());
 }
 
 void TWelcomeView::RefreshDateiInfo() {

@@ -18,6 +18,8 @@ public:
 
     // Rebuilds every text that depends on the document.
     void RefreshDateiInfo();
+    // Tells why no copy for a crash can be made ("" hides the line).
+    void ShowSicherungsProblem(const QString& problem);
 
 Q_SIGNALS:
     // The teacher followed the link to the list of missing marks, shown under the file line while marks are
@@ -31,6 +33,7 @@ private:
     QWidget* pnlWillkommen;
     QLabel* lblTag;
     QLabel* lblAusgabe;
+    QLabel* lblSicherung;
     QLabel* lblDatei;
     QLabel* lblFehlendeNoten;
     QLabel* lblDateiname;

@@ -5,7 +5,8 @@
 #include <QShortcut>
 #include <QTabWidget>
 
-TPageKeys::TPageKeys(QWidget* scope) : QObject(scope), FScope(scope) {
+TPageKeys::TPageKeys(QWidget* scope, std::function<bool()> mayTurn)
+    : QObject(scope), FScope(scope), FMayTurn(std::move(mayTurn)) {
     const struct {
         QKeySequence Keys;
         int Step;
@@ -70,6 +71,9 @@ bool TPageKeys::Turn(int step) {
         const int index = NextPage(*pages, step);
         if (index < 0) {
             continue;
+        }
+        if (FMayTurn && !FMayTurn()) {
+            return true; // the key is spent: the page stays, with the keyboard where the teacher was told
         }
         pages->setCurrentIndex(index);
         QWidget* page = pages->currentWidget();

@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 class QTabWidget;
 class QWidget;
 
@@ -17,7 +19,9 @@ class TPageKeys : public QObject {
     Q_OBJECT
 
 public:
-    explicit TPageKeys(QWidget* scope);
+    // `mayTurn`, when given, is asked before a page turns (the view stores what is being typed); false keeps the
+    // page.
+    explicit TPageKeys(QWidget* scope, std::function<bool()> mayTurn = {});
 
     // Turns the pages around the focus by `step` (1 or -1) as described above; false when there is no page
     // control around the focus, or no other page to go to.
@@ -30,4 +34,5 @@ public:
 
 private:
     QWidget* FScope;
+    std::function<bool()> FMayTurn;
 };

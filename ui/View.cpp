@@ -4,16 +4,19 @@
 
 TView::TView(QWidget* workspace) : QWidget(workspace) {
     setAutoFillBackground(true);
-    new TPageKeys(this); // every view turns its pages with the same keys
+    // Every view turns its pages with the same keys, once what is being typed on the page was stored.
+    new TPageKeys(this, [this] { return WriteBackPending(); });
 }
 
 TView::~TView() = default;
 
 bool TView::CanClose() {
-    return true;
+    return WriteBackPending();
 }
 
-void TView::WriteBackPending() {}
+bool TView::WriteBackPending() {
+    return true;
+}
 
 bool TView::Reveal(const TBearbeitungsZiel& /*ziel*/) {
     return false;

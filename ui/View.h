@@ -16,11 +16,12 @@ public:
     explicit TView(QWidget* workspace);
     ~TView() override;
 
-    // Whether the view agrees to be closed now. Every view of this program agrees.
+    // Whether the view agrees to be closed now: when what is still being typed could be stored.
     virtual bool CanClose();
-    // Stores values the view holds on its own (the report-card details) into the document. The main window
-    // calls it before every save.
-    virtual void WriteBackPending();
+    // Stores what is still being typed (an open cell editor, a number half typed) into the document. The main
+    // window calls it before every save, undo and close. False when a typed text was refused: the teacher has
+    // been told, the keyboard is back where it was typed, and the caller must not go on.
+    virtual bool WriteBackPending();
     // Brings what an undone or redone edit changed into sight and gives it the keyboard: the pupil (or the
     // subject) it belongs to, the page, the row and the cell of the field (`ziel.Feld`: a course field in the row
     // of `ziel.Kurs`, a details field, or the remark at `ziel.Bemerkung`). Returns false when this view cannot

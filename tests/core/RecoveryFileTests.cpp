@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 
 #include <sys/stat.h>
@@ -137,6 +139,76 @@ TEST(RecoveryFile, TheLockTellsARunningHolderFromOneThatEnded) {
     taker.Discard();
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_FALSE(std::filesystem::exists(path + ".lock"));
+}
+
+// Each program takes a copy of its own for a file; every copy of the file is found, nothing set aside and no
+// copy of another file.
+TEST(RecoveryFile, EachProgramTakesANewCopyAndAllCopiesOfAFileAreFound) {
+    TempDir dir;
+    const std::string folder = dir.File("Notaro");
+    const std::string file = "/home/lehrer/5a.ntz";
+    TTolvaneRecoveryFile::Write(TTolvaneRecoveryFile::PathFor(folder, file), SampleHeader(), {1}); // earlier name
+    TTolvaneRecoveryFile first;
+    TTolvaneRecoveryFile second;
+    first.AcquireNew(folder, file);
+    second.AcquireNew(folder, file);
+    ASSERT_NE(first.Path(), second.Path());
+    TTolvaneRecoveryFile::Write(first.Path(), SampleHeader(), {2});
+    TTolvaneRecoveryFile::Write(second.Path(), SampleHeader(), {3});
+    TTolvaneRecoveryFile other;
+    other.AcquireNew(folder, "/home/lehrer/5b.ntz");
+    TTolvaneRecoveryFile::Write(other.Path(), SampleHeader(), {4});
+    ASSERT_FALSE(TTolvaneRecoveryFile::SetAside(TTolvaneRecoveryFile::PathFor(folder, file)).empty());
+    TTolvaneRecoveryFile::Write(TTolvaneRecoveryFile::PathFor(folder, file), SampleHeader(), {1});
+
+    std::vector<std::string> found = TTolvaneRecoveryFile::CopiesOf(folder, file);
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> expected{TTolvaneRecoveryFile::PathFor(folder, file), first.Path(), second.Path()};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(found, expected);
+    // A planted lock file where the next copy's would go is passed over, never used.
+    const std::string stem = first.Path().substr(0, first.Path().rfind('-') + 1);
+    for (int n = 0; n < 5; ++n) {
+        const std::string lock = stem + std::to_string(n) + ".ntr.lock";
+        if (!std::filesystem::exists(lock)) {
+            std::filesystem::create_symlink(dir.File("anywhere"), lock);
+        }
+    }
+    TTolvaneRecoveryFile third;
+    third.AcquireNew(folder, file);
+    EXPECT_EQ(third.Path(), stem + "5.ntr");
+    EXPECT_FALSE(std::filesystem::exists(dir.File("anywhere")));
+}
+
+// A header is checked against the file's size before the document is read: a planted file that claims more than
+// it holds is refused without reading it whole.
+TEST(RecoveryFile, TheHeaderIsCheckedBeforeTheDocumentIsRead) {
+    TempDir dir;
+    const std::string path = dir.File("a.ntr");
+    TTolvaneRecoveryFile::Write(path, SampleHeader(), std::vector<unsigned char>(1000, 7));
+    EXPECT_EQ(TTolvaneRecoveryFile::ReadHeader(path).DataFile, SampleHeader().DataFile);
+    std::vector<unsigned char> bytes = ReadFileBytes(path);
+    bytes.resize(bytes.size() + 1000000); // longer than its header says
+    WriteFileBytes(path, bytes);
+    EXPECT_THROW(TTolvaneRecoveryFile::ReadHeader(path), ETolvaneRecoveryDamaged);
+    EXPECT_THROW(TTolvaneRecoveryFile::Read(path), ETolvaneRecoveryDamaged);
+}
+
+TEST(RecoveryFile, AFolderThatIsALinkOrAnotherUsersIsNotUsed) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.File("elsewhere"));
+    ::chmod(dir.File("elsewhere").c_str(), 0755);
+    std::filesystem::create_directory_symlink(dir.File("elsewhere"), dir.File("Notaro"));
+    EXPECT_THROW(TTolvaneRecoveryFile::MakeFolder(dir.File("Notaro")), ETolvaneRecoveryFolder);
+    EXPECT_EQ(ModeOf(dir.File("elsewhere")), 0755u);
+    TTolvaneRecoveryFile copy;
+    EXPECT_THROW(copy.AcquireNew(dir.File("Notaro"), "/a.ntz"), ETolvaneRecoveryFolder);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.File("elsewhere")));
+    if (::geteuid() == 0) {
+        std::filesystem::create_directories(dir.File("fremd"));
+        ASSERT_EQ(::chown(dir.File("fremd").c_str(), 65534, 65534), 0);
+        EXPECT_THROW(TTolvaneRecoveryFile::MakeFolder(dir.File("fremd")), ETolvaneRecoveryFolder);
+    }
 }
 
 } // namespace

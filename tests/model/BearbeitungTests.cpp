@@ -164,17 +164,75 @@ TEST_F(EditPath, AnEditThatChangesNothingMarksTheDocumentButKeepsNoStep) {
     EXPECT_EQ(bearbeitung.Anzahl(), 0u);
 }
 
-TEST_F(EditPath, StoredDetailsLeaveGeaendertAsItIsButCount) {
-    TBearbeitung bearbeitung;
-    NotaroDatei->Geaendert = false;
-    const std::uint64_t counted = NotaroDatei->Bearbeitungen;
-    bearbeitung.SetzeSchueler(*Schueler, {{TFeld::Fehltage, 2}}, true);
-    EXPECT_FALSE(NotaroDatei->Geaendert);
-    EXPECT_EQ(NotaroDatei->Bearbeitungen, counted + 1);
-    EXPECT_EQ(Schueler->Fehltage, 2);
-    bearbeitung.Rueckgaengig();
-    EXPECT_EQ(Schueler->Fehltage, -1);
-    EXPECT_TRUE(NotaroDatei->Geaendert);
+// Details typed digit by digit join one step; anything between two changes of a field keeps them apart.
+TEST_F(EditPath, ConsecutiveChangesOfTheSameFieldsJoinOneStep) {
+    using TWerte = std::vector<std::pair<TFeld, TWert>>;
+    const struct {
+        const char* name;
+        std::function<void(TBearbeitung&, TSchueler&, TSchueler&)> edits;
+        std::size_t steps;
+        std::int32_t fehltage; // after undoing the last step
+    } cases[] = {
+        {"one field typed twice",
+         [](TBearbeitung& b, TSchueler& s, TSchueler&) {
+             b.SetzeSchueler(s, TWerte{{TFeld::Fehltage, 1}}, true);
+             b.SetzeSchueler(s, TWerte{{TFeld::Fehltage, 12}}, true);
+         },
+         1, -1},
+        {"typed back to where it began",
+         [](TBearbeitung& b, TSchueler& s, TSchueler&) {
+             b.SetzeSchueler(s, TWerte{{TFeld::Fehltage, 1}}, true);
+             b.SetzeSchueler(s, TWerte{{TFeld::Fehltage, -1}}, true);
+         },
+         0, -1},
+        {"another field in between",
+         [](TBearbeitung& b, TSchueler& s, TSchueler&) {
+             b.SetzeSchueler(s, TWerte{{TFeld::Fehltage, 1}}, true);
+             b.SetzeSchueler(s, TWerte{{TFeld::FehltageU, 1}}, true);
+             b.SetzeSchueler(s, TWerte{{TFeld::Fehltage, 12}}, true);
+         },
+         3, 1},
+        {"another pupil",
+         [](TBearbeitung& b, TSchueler& s, TSchueler& t) {
+             b.SetzeSchueler(s, TWerte{{TFeld::Fehltage, 1}}, true);
+             b.SetzeSchueler(t, TWerte{{TFeld::Fehltage, 1}}, true);
+         },
+         2, 1},
+        {"a mark in between",
+         [this](TBearbeitung& b, TSchueler& s, TSchueler&) {
+             b.SetzeSchueler(s, TWerte{{TFeld::Fehltage, 1}}, true);
+             b.SetzeKurs(s, *Kurs, TFeld::Note1, 11);
+             b.SetzeSchueler(s, TWerte{{TFeld::Fehltage, 12}}, true);
+         },
+         3, 1},
+        {"closed by a save",
+         [](TBearbeitung& b, TSchueler& s, TSchueler&) {
+             b.SetzeSchueler(s, TWerte{{TFeld::Fehltage, 1}}, true);
+             b.Abschliessen();
+             b.SetzeSchueler(s, TWerte{{TFeld::Fehltage, 12}}, true);
+         },
+         2, 1},
+        {"without leave to join",
+         [](TBearbeitung& b, TSchueler& s, TSchueler&) {
+             b.SetzeSchueler(s, TWerte{{TFeld::Fehltage, 1}});
+             b.SetzeSchueler(s, TWerte{{TFeld::Fehltage, 12}});
+         },
+         2, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSchueler andere;
+        Schueler->Fehltage = -1;
+        TBearbeitung bearbeitung;
+        const std::uint64_t counted = NotaroDatei->Bearbeitungen;
+        c.edits(bearbeitung, *Schueler, andere);
+        EXPECT_EQ(bearbeitung.Anzahl(), c.steps);
+        EXPECT_GT(NotaroDatei->Bearbeitungen, counted); // every change counts, joined or not
+        if (c.steps > 0) {
+            bearbeitung.Rueckgaengig();
+            EXPECT_EQ(Schueler->Fehltage, c.fehltage);
+        }
+    }
 }
 
 TEST_F(EditPath, ListenersHearTheChangedObjectAndTheHistory) {

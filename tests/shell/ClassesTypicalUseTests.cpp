@@ -171,7 +171,7 @@ TEST_F(ClassesTypicalUse, AClassMarkedSubjectBySubjectAndPupilByPupilIsSavedWith
     fehltage->setFocus();
     fehltage->selectAll();
     TypeText(fehltage, QStringLiteral("4"));
-    ASSERT_EQ(kuhn->Fehltage, -1) << "pending";
+    ASSERT_EQ(kuhn->Fehltage, 4) << "stored as it is typed";
 
     Press(Qt::Key_F2);
     EXPECT_FALSE(NotaroDatei->Geaendert);

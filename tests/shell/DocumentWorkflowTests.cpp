@@ -522,9 +522,10 @@ TEST_F(DocumentWorkflow, AFileReadWhileTheProgramStartsGoesThroughTheSameChecks)
 class TPendingView : public TView {
 public:
     explicit TPendingView(QWidget* workspace) : TView(workspace) {}
-    void WriteBackPending() override {
+    bool WriteBackPending() override {
         NotaroDatei->Mandant = 99;
         ++WriteBacks;
+        return true;
     }
     int WriteBacks = 0;
 };

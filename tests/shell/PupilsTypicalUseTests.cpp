@@ -206,14 +206,14 @@ TEST_F(PupilsTypicalUse, AMarkTypedInThePupilsViewIsSavedWithF2) {
     EXPECT_EQ(ben->Kurse.Items(1)->Note2, 11) << "the mark \"2\" of the class's kind, not the one of Typ 1";
     EXPECT_TRUE(NotaroDatei->Geaendert);
 
-    // On " Weitere Daten" the days absent, still pending when F2 is pressed.
+    // On " Weitere Daten" the days absent, typed just before F2 is pressed.
     Press(Qt::Key_PageDown, Qt::ControlModifier);
     auto* fehltage = zeugnisdaten.findChild<QSpinBox*>(QStringLiteral("edtFehltage"));
     ASSERT_TRUE(fehltage->isEnabled());
     fehltage->setFocus();
     fehltage->selectAll();
     TypeText(fehltage, QStringLiteral("3"));
-    ASSERT_EQ(ben->Fehltage, -1) << "pending";
+    ASSERT_EQ(ben->Fehltage, 3) << "stored as it is typed";
 
     Press(Qt::Key_F2);
     EXPECT_FALSE(NotaroDatei->Geaendert);

@@ -5,12 +5,16 @@
 #include "ShellFixture.h"
 
 #include "app/tool/SampleSchool.h"
+#include "core/TolvaneLockFile.h"
 #include "core/TolvaneRecoveryFile.h"
+#include "model/Aenderungen.h"
+#include "model/Bearbeitung.h"
 #include "persistence/Stream.h"
 #include "shell/MainForm.h"
 #include "shell/Recovery.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QProcess>
 
 #include <filesystem>
@@ -104,10 +108,16 @@ protected:
         }
         TTolvaneRecoveryFile::Write(CopyOf(dataFile), header, bytes);
     }
+    // The questions "Wiederherstellen" / "Später" / "Verwerfen" shown so far.
     std::vector<TMessageBoxRecorder::TShown> Questions() const {
+        return Shown(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    }
+    // The questions whether to discard for good.
+    std::vector<TMessageBoxRecorder::TShown> Confirmations() const { return Shown(QMessageBox::Yes | QMessageBox::No); }
+    std::vector<TMessageBoxRecorder::TShown> Shown(QMessageBox::StandardButtons buttons) const {
         std::vector<TMessageBoxRecorder::TShown> found;
         for (const auto& shown : Boxes.Shown()) {
-            if (shown.Caption == kCaption && shown.Buttons == (QMessageBox::Yes | QMessageBox::No)) {
+            if (shown.Caption == kCaption && shown.Buttons == buttons) {
                 found.push_back(shown);
             }
         }
@@ -145,14 +155,14 @@ TEST_F(Recovery, AChangeIsCopiedForTheUserAloneAndTheDocumentStaysChanged) {
     EXPECT_TRUE(StateEntries().empty());
     EditAndWaitForCopy(form, 42);
 
-    const TTolvaneRecoveryContent copy = TTolvaneRecoveryFile::Read(CopyOf(fileName));
+    const TTolvaneRecoveryContent copy = TTolvaneRecoveryFile::Read(form.Recovery()->CurrentPath());
     EXPECT_EQ(copy.Header.DataFile, fileName);
     EXPECT_EQ(copy.Header.ChangedAtMs, QDateTime(QDate(2025, 12, 5), QTime(9, 30)).toMSecsSinceEpoch());
     EXPECT_EQ(copy.Header.Stamp, TTolvaneFileStamp::Of(fileName));
     EXPECT_EQ(copy.Document, Serialised(*NotaroDatei));
     EXPECT_TRUE(NotaroDatei->Geaendert);
     EXPECT_EQ(ReadFileBytes(fileName), onDisk); // nothing reaches the file until it is saved
-    EXPECT_EQ(ModeOf(CopyOf(fileName)), 0600u);
+    EXPECT_EQ(ModeOf(form.Recovery()->CurrentPath()), 0600u);
     EXPECT_EQ(ModeOf(StateFolder()), 0700u);
     EXPECT_GT(form.Recovery()->LastSnapshotTime().count(), 0);
 }
@@ -208,7 +218,7 @@ TEST_F(Recovery, TheCopyGoesWhenTheChangesAreSavedOrDropped) {
             TMainForm form(Q(fileName));
             form.show();
             EditAndWaitForCopy(form, 42);
-            ASSERT_TRUE(std::filesystem::exists(CopyOf(fileName)));
+            ASSERT_TRUE(std::filesystem::exists(form.Recovery()->CurrentPath()));
             c.act(form, Boxes, Dialogs, other);
             form.Recovery()->WaitForWrite();
             EXPECT_TRUE(StateEntries().empty()) << (StateEntries().empty() ? "" : StateEntries().front());
@@ -226,12 +236,12 @@ TEST_F(Recovery, TheCopyGoesWhenTheChangesAreSavedOrDropped) {
 TEST_F(Recovery, ACopyLeftByACrashIsOfferedWithItsTimeAndRestoredOverTheFile) {
     const struct {
         const char* name;
-        QMessageBox::StandardButton answer;
+        std::vector<QMessageBox::StandardButton> answers;
         bool changedOnDiskSince;
     } cases[] = {
-        {"Wiederherstellen", QMessageBox::Yes, false},
-        {"Verwerfen", QMessageBox::No, false},
-        {"Wiederherstellen, the file changed since", QMessageBox::Yes, true},
+        {"Wiederherstellen", {QMessageBox::Yes}, false},
+        {"Verwerfen, then Ja", {QMessageBox::No, QMessageBox::Yes}, false},
+        {"Wiederherstellen, the file changed since", {QMessageBox::Yes}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -243,7 +253,10 @@ TEST_F(Recovery, ACopyLeftByACrashIsOfferedWithItsTimeAndRestoredOverTheFile) {
         }
         const std::vector<unsigned char> onDisk = ReadFileBytes(fileName);
         Boxes.Clear();
-        Boxes.Answer(c.answer);
+        for (const QMessageBox::StandardButton answer : c.answers) {
+            Boxes.Answer(answer);
+        }
+        const bool restore = c.answers.front() == QMessageBox::Yes;
         {
             TMainForm form(Q(fileName));
             const auto questions = Questions();
@@ -257,7 +270,7 @@ TEST_F(Recovery, ACopyLeftByACrashIsOfferedWithItsTimeAndRestoredOverTheFile) {
             EXPECT_EQ(NotaroDatei->Dateiname, fileName);
             EXPECT_EQ(form.StatusText(), Q(fileName));
             EXPECT_EQ(ReadFileBytes(fileName), onDisk);
-            if (c.answer == QMessageBox::Yes) {
+            if (restore) {
                 EXPECT_EQ(Serialised(*NotaroDatei), copied);
                 EXPECT_TRUE(NotaroDatei->Geaendert);
                 EXPECT_TRUE(std::filesystem::exists(CopyOf(fileName))); // still protects the restored changes
@@ -280,24 +293,136 @@ TEST_F(Recovery, ACopyThatHoldsNothingNewIsRemovedUnasked) {
     EXPECT_TRUE(StateEntries().empty());
 }
 
-TEST_F(Recovery, TheCopyOfANotaroStillRunningIsLeftToIt) {
+// Two programs on one file (the second opened it after "Ja" on the lock question): each keeps a copy of its
+// own, neither touches the other's, and a crash of both leaves both to be offered, the newest first.
+TEST_F(Recovery, EachProgramOnAFileKeepsItsOwnCopyAndAllOrphansAreOfferedNewestFirst) {
     const std::string fileName = WriteDataFile(File("5a.ntz"), [](TNotaroDatei& d) { d.Mandant = 1; });
+    // The first program: its copy, locked while it runs.
     LeaveCopy(fileName, [](TNotaroDatei& d) { d.Mandant = 9; });
-    const std::vector<unsigned char> copy = ReadFileBytes(CopyOf(fileName));
-    TTolvaneRecoveryFile running; // another Notaro that has the file open and is typing
-    ASSERT_TRUE(running.Acquire(CopyOf(fileName)));
+    const std::vector<unsigned char> first = ReadFileBytes(CopyOf(fileName));
+    auto running = std::make_unique<TTolvaneRecoveryFile>();
+    ASSERT_TRUE(running->Acquire(CopyOf(fileName)));
+    std::string second;
     {
         TMainForm form(Q(fileName));
-        EXPECT_TRUE(Questions().empty());
+        EXPECT_TRUE(Questions().empty()) << "a running program's copy is not offered";
         EXPECT_EQ(NotaroDatei->Mandant, 1);
-        // Its own changes cannot take the other's copy.
-        form.Recovery()->SetDelays(20ms, 200ms, 5ms);
-        NotaroDatei->Mandant = 5;
-        NotaroDatei->MarkGeaendert();
-        QTest::qWait(300);
-        EXPECT_EQ(form.Recovery()->CurrentPath(), "");
+        EditAndWaitForCopy(form, 5);
+        second = form.Recovery()->CurrentPath();
+        ASSERT_FALSE(second.empty());
+        EXPECT_NE(second, CopyOf(fileName));
+        EXPECT_EQ(ReadFileBytes(CopyOf(fileName)), first) << "the other program's copy is untouched";
+        EXPECT_EQ(TTolvaneRecoveryFile::Read(second).Document, Serialised(*NotaroDatei));
+        // Then this program dies too: its copy stays, the destructor does not end normally.
+        QDateTime later = QDateTime(QDate(2025, 12, 6), QTime(8, 15));
+        TTolvaneRecoveryHeader header = TTolvaneRecoveryFile::Read(second).Header;
+        header.ChangedAtMs = later.toMSecsSinceEpoch();
+        TTolvaneRecoveryFile::Write(second, header, TTolvaneRecoveryFile::Read(second).Document);
+        NotaroDatei->Geaendert = false; // no question as the window goes
     }
-    EXPECT_EQ(ReadFileBytes(CopyOf(fileName)), copy);
+    running.reset(); // the first program has died as well
+
+    Boxes.Clear();
+    Boxes.Answer(QMessageBox::Cancel);
+    Boxes.Answer(QMessageBox::Yes);
+    TMainForm form(Q(fileName));
+    const auto questions = Questions();
+    ASSERT_EQ(questions.size(), 2u);
+    EXPECT_TRUE(questions[0].Text.contains(QStringLiteral("06.12.2025 um 08:15"))) << questions[0].Text.toStdString();
+    EXPECT_TRUE(questions[1].Text.contains(QStringLiteral("04.12.2025 um 21:47"))) << questions[1].Text.toStdString();
+    EXPECT_EQ(NotaroDatei->Mandant, 9) << "the older, chosen after the newer was kept";
+    EXPECT_EQ(form.Recovery()->CurrentPath(), CopyOf(fileName)) << "the restored copy is this program's now";
+    EXPECT_TRUE(std::filesystem::exists(second)) << "the one kept for later stays";
+}
+
+// Escape, the close box and "Später" keep the copy: the file opens as it is on disk and the copy is offered
+// again at the next open. Only "Verwerfen", confirmed, deletes it; the confirmation says what is lost.
+TEST_F(Recovery, OnlyAConfirmedVerwerfenDeletesTheCopy) {
+    const auto escape = [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); };
+    const auto closeBox = [](QMessageBox& box) { box.close(); };
+    const auto later = [](QMessageBox& box) {
+        for (QAbstractButton* button : box.buttons()) {
+            if (button->text() == QStringLiteral("Später")) {
+                button->click();
+            }
+        }
+    };
+    const struct {
+        const char* name;
+        std::function<void(QMessageBox&)> answer;
+    } cases[] = {{"Escape", escape}, {"the close box", closeBox}, {"Später", later}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(StateFolder());
+        const std::string fileName = WriteDataFile(File("5a.ntz"), [](TNotaroDatei& d) { d.Mandant = 1; });
+        LeaveCopy(fileName, [](TNotaroDatei& d) { d.Mandant = 9; });
+        const std::vector<unsigned char> copy = ReadFileBytes(CopyOf(fileName));
+        Boxes.Clear();
+        Boxes.SetShowBoxes(true); // a real box, answered as a teacher would
+        bool answered = false;
+        QTimer::singleShot(0, [&] {
+            ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }));
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            answered = true;
+            c.answer(*box);
+        });
+        {
+            TMainForm form(Q(fileName));
+            Boxes.SetShowBoxes(false);
+            EXPECT_TRUE(answered);
+            EXPECT_EQ(Questions().size(), 1u);
+            EXPECT_TRUE(Confirmations().empty());
+            EXPECT_EQ(NotaroDatei->Mandant, 1) << "the file as it is on disk";
+            EXPECT_FALSE(NotaroDatei->Geaendert);
+            EXPECT_EQ(ReadFileBytes(CopyOf(fileName)), copy) << "kept as it was";
+        }
+        Boxes.Clear();
+        Boxes.Answer(QMessageBox::Yes);
+        TMainForm again(Q(fileName));
+        EXPECT_EQ(Questions().size(), 1u) << "offered again";
+        EXPECT_EQ(NotaroDatei->Mandant, 9);
+    }
+}
+
+TEST_F(Recovery, VerwerfenAsksOnceMoreWithNeinAsTheDefault) {
+    const std::string fileName = WriteDataFile(File("5a.ntz"), [](TNotaroDatei& d) {
+        d.Mandant = 1;
+        TSampleOptions options;
+        options.Klassen = 1;
+        options.SchuelerProKlasse = 3;
+        FillSampleSchool(d, options);
+    });
+    // Two marks and a day of absence changed.
+    LeaveCopy(fileName, [](TNotaroDatei& d) {
+        d.Schueler.Items(0)->Kurse.Items(0)->Note1 = -1;
+        d.Schueler.Items(1)->Kurse.Items(0)->Endnote1 = -1;
+        d.Schueler.Items(2)->Fehltage = 17;
+    });
+    // Verwerfen, Nein (back to the question), Verwerfen, Nein, Später.
+    for (const auto answer :
+         {QMessageBox::No, QMessageBox::No, QMessageBox::No, QMessageBox::No, QMessageBox::Cancel}) {
+        Boxes.Answer(answer);
+    }
+    {
+        TMainForm form(Q(fileName));
+        EXPECT_EQ(Questions().size(), 3u);
+        const auto confirmations = Confirmations();
+        ASSERT_EQ(confirmations.size(), 2u);
+        EXPECT_EQ(confirmations[0].DefaultButton, QMessageBox::No);
+        EXPECT_TRUE(confirmations[0].Text.startsWith(
+            QStringLiteral("3 Änderungen vom 04.12.2025 um 21:47 Uhr gehen damit verloren.")))
+            << confirmations[0].Text.toStdString();
+        EXPECT_TRUE(std::filesystem::exists(CopyOf(fileName)));
+    }
+    Boxes.Clear();
+    Boxes.Answer(QMessageBox::No);
+    Boxes.Answer(QMessageBox::Yes);
+    {
+        TMainForm form(Q(fileName));
+        EXPECT_EQ(Confirmations().size(), 1u);
+        EXPECT_EQ(Serialised(*NotaroDatei), ReadFileBytes(fileName));
+        EXPECT_TRUE(StateEntries().empty()) << "gone, lock and all";
+    }
 }
 
 TEST_F(Recovery, ADamagedCopyIsReportedKeptAsideAndTheFileOpensAsItIs) {
@@ -409,7 +534,140 @@ TEST_F(Recovery, ACopyOfADocumentWithoutFileIsOfferedAtStart) {
     EXPECT_TRUE(form.StatusText().isEmpty());
 }
 
-// The real program, killed with SIGKILL after it entered marks, and started again.
+// A teacher who types on and on, faster than the quiet the copy waits for, on a school whose copy takes several
+// slices: measured by a clock the test moves, a copy is on disk at the latest ten seconds after the first
+// change not yet copied, and it is the document as it was when the copy ended, although marks went in between
+// its slices.
+TEST_F(Recovery, NonStopTypingGetsACopyEveryTenSecondsThatIsAStateTheDocumentWasIn) {
+    const std::string fileName = WriteDataFile(File("gross.ntz"), [](TNotaroDatei& d) {
+        TSampleOptions options;
+        options.Klassen = 40;
+        options.SchuelerProKlasse = 50;
+        FillSampleSchool(d, options);
+    });
+    TMainForm form(Q(fileName));
+    auto now = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
+    form.Recovery()->SetClock([&now] { return now; });
+    form.Recovery()->SetDelays(2000ms, 10000ms, 1ms);
+    const int pupils = NotaroDatei->Schueler.Count();
+    const TNote* a = NotaroDatei->Noten.Items(0);
+    const TNote* b = NotaroDatei->Noten.Items(1);
+    std::vector<double> copiedAt; // seconds since the first mark, when each copy was on disk
+    int written = 0;
+    bool slicedWhileTyping = false;
+    // Ten marks a second for 25 seconds, each through the edit path, every one a change.
+    for (int step = 0; step < 250; ++step) {
+        TSchueler& schueler = *NotaroDatei->Schueler.Items((step * 7) % pupils);
+        TKurs& kurs = *schueler.Kurse.Items(0);
+        Bearbeitung().SetzeKurs(schueler, kurs, TFeld::Note1, kurs.Note1 == a->ID ? b->ID : a->ID);
+        QTest::qWait(3); // the event loop runs: polls and slices
+        slicedWhileTyping = slicedWhileTyping || form.Recovery()->Slices().size() > 1;
+        now += 100ms;
+        form.Recovery()->WaitForWrite();
+        if (form.Recovery()->WritesDone() > written) {
+            written = form.Recovery()->WritesDone();
+            copiedAt.push_back(static_cast<double>(step + 1) / 10);
+        }
+    }
+    ASSERT_GE(copiedAt.size(), 2u);
+    EXPECT_LE(copiedAt[0], 10.0) << "the first copy within ten seconds";
+    for (std::size_t i = 1; i < copiedAt.size(); ++i) {
+        EXPECT_LE(copiedAt[i] - copiedAt[i - 1], 10.2) << "copy " << i;
+    }
+    EXPECT_TRUE(slicedWhileTyping) << "the school is big enough for a copy of several slices";
+
+    // The last copy is the document at its edit count: undoing the marks typed since gives its very bytes.
+    const TTolvaneRecoveryContent copy = TTolvaneRecoveryFile::Read(form.Recovery()->CurrentPath());
+    ASSERT_LE(copy.Header.Edits, NotaroDatei->Bearbeitungen);
+    const std::uint64_t since = NotaroDatei->Bearbeitungen - copy.Header.Edits;
+    for (std::uint64_t i = 0; i < since; ++i) {
+        ASSERT_NE(Bearbeitung().Rueckgaengig(), nullptr);
+    }
+    EXPECT_EQ(copy.Document, Serialised(*NotaroDatei));
+    NotaroDatei->Geaendert = false;
+}
+
+// What a program that died while writing its copy left is cleared away; what is not ours or still being
+// written stays. A state folder that is a link is not used, and the teacher learns that no copy is made.
+TEST_F(Recovery, TheStateFolderIsKeptCleanAndAFolderPlantedAsALinkIsNotUsed) {
+    const std::string fileName = WriteDataFile(File("5a.ntz"), [](TNotaroDatei& d) { d.Mandant = 1; });
+    std::filesystem::create_directories(StateFolder());
+    const std::string leftover = CopyOf(fileName) + ".Ab3xY9";
+    const std::string other = StateFolder() + "/notizen.txt";
+    const std::string writing = TTolvaneRecoveryFile::PathFor(StateFolder(), "/x/7b.ntz") + ".Qw2eR4";
+    for (const std::string& path : {leftover, other, writing}) {
+        WriteFileBytes(path, {1, 2, 3});
+    }
+    TTolvaneRecoveryFile running; // a program writing its copy of another file right now
+    ASSERT_TRUE(running.Acquire(TTolvaneRecoveryFile::PathFor(StateFolder(), "/x/7b.ntz")));
+    {
+        TMainForm form(Q(fileName));
+        EXPECT_FALSE(std::filesystem::exists(leftover));
+        EXPECT_TRUE(std::filesystem::exists(other));
+        EXPECT_TRUE(std::filesystem::exists(writing));
+        NotaroDatei->Geaendert = false;
+    }
+
+    // The folder planted as a link to somewhere else.
+    std::filesystem::remove_all(StateFolder());
+    std::filesystem::create_directories(File("elsewhere"));
+    std::filesystem::permissions(File("elsewhere"), std::filesystem::perms::all);
+    std::filesystem::create_directory_symlink(File("elsewhere"), StateFolder());
+    TMainForm form(Q(fileName));
+    form.show();
+    form.Recovery()->SetDelays(20ms, 200ms, 5ms);
+    NotaroDatei->Mandant = 5;
+    NotaroDatei->MarkGeaendert();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Recovery()->Problem().isEmpty(); }, 5000));
+    EXPECT_TRUE(std::filesystem::is_empty(File("elsewhere"))) << "nothing written through the link";
+    EXPECT_EQ(ModeOf(File("elsewhere")) & 0777, 0777u) << "nor its mode changed";
+    auto* status = form.findChild<QLabel*>(QStringLiteral("StatusBarSicherung"));
+    ASSERT_NE(status, nullptr);
+    EXPECT_TRUE(status->isVisibleTo(&form));
+    EXPECT_TRUE(status->text().startsWith(QStringLiteral("Sicherungskopie nicht möglich: ")))
+        << status->text().toStdString();
+    Trigger(form, "cmdAnsichtWillkommen");
+    auto* welcome = form.findChild<QLabel*>(QStringLiteral("lblSicherung"));
+    ASSERT_NE(welcome, nullptr);
+    EXPECT_EQ(welcome->text(), status->text());
+    NotaroDatei->Geaendert = false;
+}
+
+// A copy passes the checks the file itself passes: one of another edition is kept aside, not restored.
+TEST_F(Recovery, ACopyOfAnotherEditionIsKeptAsideNotRestored) {
+    const std::string fileName = WriteDataFile(File("5a.ntz"), [](TNotaroDatei& d) { d.Mandant = 1; });
+    LeaveCopy(fileName, [](TNotaroDatei& d) {
+        d.Mandant = 9;
+        d.Version = 7;
+    });
+    TMainForm form(Q(fileName));
+    EXPECT_TRUE(Questions().empty());
+    ASSERT_EQ(Boxes.Shown().size(), 1u);
+    EXPECT_TRUE(Boxes.Shown()[0].Text.contains(QStringLiteral("anderen Ausgabe")))
+        << Boxes.Shown()[0].Text.toStdString();
+    EXPECT_EQ(NotaroDatei->Mandant, 1);
+    const std::vector<std::string> entries = StateEntries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_NE(entries[0].find(".ntr.andere-ausgabe-"), std::string::npos);
+}
+
+// The lock beside the file is there before anything is asked about the file.
+TEST_F(Recovery, TheFileIsLockedBeforeItsPasswordIsAsked) {
+    const std::string fileName = WriteDataFile(File("5a.ntz"), [](TNotaroDatei& d) { Protect(d, "geheim"); });
+    std::optional<TTolvaneLockState> whileAsked;
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }));
+        whileAsked = TTolvaneLockFile::Inspect(fileName).State;
+    });
+    const auto answer = AnswerPasswordDialog(QStringLiteral("geheim"), true);
+    TMainForm form(Q(fileName));
+    EXPECT_TRUE(answer->Shown);
+    ASSERT_TRUE(whileAsked.has_value());
+    EXPECT_EQ(*whileAsked, TTolvaneLockState::Ours);
+}
+
+// The real program, killed with SIGKILL after a teacher typed marks and a day count into its views, and started
+// again.
 TEST_F(Recovery, AKilledProgramsMarksComeBackByteForByte) {
     TNotaroDatei school;
     TSampleOptions options;
@@ -440,6 +698,15 @@ TEST_F(Recovery, AKilledProgramsMarksComeBackByteForByte) {
     TMainForm form(Q(school.Dateiname));
     ASSERT_EQ(Questions().size(), 1u);
     EXPECT_EQ(Serialised(*NotaroDatei), edited);
+    // What was typed, the details included, is what came back.
+    const std::optional<int> changes = ZaehleAenderungen(school, *NotaroDatei);
+    ASSERT_TRUE(changes.has_value());
+    EXPECT_GE(*changes, 2);
+    int withSeventeen = 0;
+    for (const TSchueler* schueler : NotaroDatei->Schueler) {
+        withSeventeen += schueler->Fehltage == 17 ? 1 : 0;
+    }
+    EXPECT_GE(withSeventeen, 1) << "the days absent typed in \" Weitere Daten\"";
     EXPECT_TRUE(NotaroDatei->Geaendert);
     EXPECT_EQ(ReadFileBytes(school.Dateiname), original);
     Trigger(form, "cmdDateiSpeichern");

@@ -198,20 +198,10 @@ TEST_F(UndoTypicalUse, DetailsAndRemarksComeBackOnWeitereDaten) {
     seiten.BemerkungenFrame()->Grid()->SetFocusedRecordIndex(0);
     seiten.BemerkungenFrame()->btnLoeschenClick();
     ASSERT_EQ(Weiss->Bemerkungen.Count(), 0);
-    ASSERT_EQ(Weiss->Fehltage, -1) << "the details are still pending";
+    ASSERT_EQ(Weiss->Fehltage, 4) << "the details are stored as they are entered";
     EXPECT_EQ(UndoText(), QStringLiteral("&Rückgängig: Bemerkung gelöscht für Weiß, Jörg"));
 
-    // The pending details are the latest edit: stored, then taken back, and the controls show it.
-    seiten.PageControl()->setCurrentWidget(seiten.Leistungen());
-    Undo();
-    EXPECT_EQ(Weiss->Fehltage, -1);
-    EXPECT_EQ(Weiss->Unterrichtstage, -1);
-    EXPECT_TRUE(cbx->isChecked());
-    EXPECT_EQ(fehltage->value(), 0);
-    EXPECT_EQ(RedoText(), QStringLiteral("&Wiederherstellen: Zeugnisdetails für Weiß, Jörg"));
-    EXPECT_EQ(seiten.PageControl()->currentWidget(), seiten.Bemerkungen());
-    EXPECT_EQ(Weiss->Bemerkungen.Count(), 0);
-
+    // Each step comes back where it was made, the controls showing what is stored.
     seiten.PageControl()->setCurrentWidget(seiten.Leistungen());
     Undo();
     ASSERT_EQ(Weiss->Bemerkungen.Count(), 1);
@@ -220,6 +210,19 @@ TEST_F(UndoTypicalUse, DetailsAndRemarksComeBackOnWeitereDaten) {
     EXPECT_EQ(seiten.BemerkungenFrame()->Grid()->FocusedRecordIndex(), 0);
     EXPECT_EQ(seiten.BemerkungenFrame()->Grid()->RecordCount(), 1) << "the list shows the remark again";
 
+    seiten.PageControl()->setCurrentWidget(seiten.Leistungen());
+    Undo();
+    EXPECT_EQ(Weiss->Fehltage, 0);
+    EXPECT_EQ(fehltage->value(), 0);
+    EXPECT_FALSE(cbx->isChecked());
+    EXPECT_EQ(seiten.PageControl()->currentWidget(), seiten.Bemerkungen());
+    Undo();
+    EXPECT_EQ(Weiss->Fehltage, -1);
+    EXPECT_EQ(Weiss->Unterrichtstage, -1);
+    EXPECT_TRUE(cbx->isChecked());
+    EXPECT_EQ(RedoText(), QStringLiteral("&Wiederherstellen: Zeugnisdetails für Weiß, Jörg"));
+
+    Redo();
     Redo();
     Redo();
     EXPECT_EQ(Weiss->Bemerkungen.Count(), 0);

@@ -183,6 +183,14 @@ void TKlassenSchuelerMatrixFrame::SetKlasse(TKlasse* klasse) {
 
 void TKlassenSchuelerMatrixFrame::grdSchuelerViewFocusedRecordChanged() {
     const int record = grdSchuelerView->FocusedRecordIndex();
+    if (FSchuelerListe.empty()) {
+        // A class without pupils shows nobody, never a pupil of the class shown before.
+        FSchueler = nullptr;
+        pnlSchuelerHeader->clear();
+        FSeiten->SetSchueler(nullptr);
+        LeistungenFrame()->Grid()->setWindowTitle(QString());
+        return;
+    }
     if (record < 0 || record >= static_cast<int>(FSchuelerListe.size())) {
         return;
     }
@@ -201,37 +209,47 @@ void TKlassenSchuelerMatrixFrame::SetSchueler(TSchueler* schueler) {
     LeistungenFrame()->Grid()->setWindowTitle(Translate("Leistungen") + QStringLiteral(" – ") + name);
 }
 
-void TKlassenSchuelerMatrixFrame::WriteBack() {
-    FSeiten->WriteBack();
+bool TKlassenSchuelerMatrixFrame::WriteBack() {
+    return FSeiten->WriteBack();
 }
 
-void TKlassenSchuelerMatrixFrame::CommitEdit() {
-    FSeiten->CommitEdit();
+bool TKlassenSchuelerMatrixFrame::CommitEdit() {
+    return FSeiten->CommitEdit();
 }
 
 void TKlassenSchuelerMatrixFrame::cxPageControl2Change() {
     FHeader->btnExcelExport->setVisible(!FSeiten->WeitereDatenActive());
 }
 
+// A mark refused as it is left keeps the teacher in its cell: the pupil does not change under it.
 void TKlassenSchuelerMatrixFrame::btnFirstClick() {
-    grdSchuelerView->FocusFirstRecord();
+    if (CommitEdit()) {
+        grdSchuelerView->FocusFirstRecord();
+    }
 }
 
 void TKlassenSchuelerMatrixFrame::btnPriorClick() {
-    grdSchuelerView->FocusPriorRecord();
+    if (CommitEdit()) {
+        grdSchuelerView->FocusPriorRecord();
+    }
 }
 
 void TKlassenSchuelerMatrixFrame::btnNextClick() {
-    grdSchuelerView->FocusNextRecord();
+    if (CommitEdit()) {
+        grdSchuelerView->FocusNextRecord();
+    }
 }
 
 void TKlassenSchuelerMatrixFrame::btnLastClick() {
-    grdSchuelerView->FocusLastRecord();
+    if (CommitEdit()) {
+        grdSchuelerView->FocusLastRecord();
+    }
 }
 
 void TKlassenSchuelerMatrixFrame::btnExcelExportClick() {
-    FSeiten->CommitEdit();
-    ExportGrid(*LeistungenFrame()->Grid(), false);
+    if (CommitEdit()) {
+        ExportGrid(*LeistungenFrame()->Grid(), false);
+    }
 }
 
 bool TKlassenSchuelerMatrixFrame::eventFilter(QObject* watched, QEvent* event) {

@@ -52,10 +52,11 @@ public:
     void SetKlasse(TKlasse* klasse);
     // Shows `schueler` on the right; the details of the pupil shown so far are stored first.
     void SetSchueler(TSchueler* schueler);
-    // Stores what is pending: an edit still open in the marks grid, and the report-card details.
-    void WriteBack();
-    // Stores an edit still open in the marks grid.
-    void CommitEdit();
+    // Stores what is pending: an edit still open in the marks grid, and the report-card details. False when a
+    // typed mark was refused.
+    bool WriteBack();
+    // Stores an edit still open in the marks grid; false when its text was refused.
+    bool CommitEdit();
     // Focuses the edited pupil of the class shown and the edited cell on the pupil's pages; false when the
     // pupil is not in the class shown or the page is not offered.
     bool Reveal(const TBearbeitungsZiel& ziel);

@@ -5,8 +5,10 @@
 #include "KlassenFaecherMatrixFrame.h"
 #include "KlassenSchuelerMatrixFrame.h"
 
+#include "views/common/SchuelerLeistungenFrame.h"
 #include "views/common/SchuelerSeitenFrame.h"
 
+#include "grid/GridTreeView.h"
 #include "grid/NotaroGrid.h"
 #include "model/Bearbeitung.h"
 #include "model/NotaroDatei.h"
@@ -93,9 +95,8 @@ void TKlassenView::FormDestroy() {
     frmFaecherMatrix->Done();
 }
 
-void TKlassenView::WriteBackPending() {
-    frmSchuelerMatrix->WriteBack();
-    frmFaecherMatrix->CommitEdit();
+bool TKlassenView::WriteBackPending() {
+    return frmSchuelerMatrix->WriteBack() && frmFaecherMatrix->CommitEdit();
 }
 
 void TKlassenView::SetKlasse(TKlasse* klasse) {
@@ -137,8 +138,17 @@ void TKlassenView::frmKlassenAuswahlgrdKlassenViewDblClick() {
 }
 
 void TKlassenView::PageControlChange() {
-    frmSchuelerMatrix->CommitEdit();
-    frmFaecherMatrix->CommitEdit();
+    // A mark refused as its page goes keeps that page in front, with the keyboard in the mark's cell.
+    if (!frmSchuelerMatrix->CommitEdit()) {
+        FPageControl->setCurrentWidget(tshSchuelerMatrix);
+        frmSchuelerMatrix->LeistungenFrame()->Grid()->View()->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (!frmFaecherMatrix->CommitEdit()) {
+        FPageControl->setCurrentWidget(tshFaecherMatrix);
+        frmFaecherMatrix->LeistungenGrid()->View()->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     if (QWidget* page = FPageControl->currentWidget()) {
         page->setFocus(Qt::OtherFocusReason);
     }

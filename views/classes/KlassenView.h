@@ -25,7 +25,7 @@ public:
     ~TKlassenView() override;
 
     // Stores open cell edits and the pending report-card details before the file is written.
-    void WriteBackPending() override;
+    bool WriteBackPending() override;
     // The pupil's class is focused; a course edit is shown on " Fächer-Matrix " when that page is active and the
     // subject can show the course, every other edit on " Schüler-Matrix " with the pupil and the cell focused.
     bool Reveal(const TBearbeitungsZiel& ziel) override;

@@ -89,7 +89,7 @@ void TFachLeistungenFrame::TKursDataSource::SetValue(int record, int column, con
     if (IsMark(feld)) {
         const TKlasse* klasse = TMarkCells::KlasseOf(NotaroDatei->Klassen, *leistung.Schueler);
         Bearbeitung().SetzeKurs(*leistung.Schueler, kurs, static_cast<::TFeld>(feld - fNote1),
-                                TMarkCells::ToStore(NotaroDatei->Noten, klasse, value));
+                                TMarkCells::ToStore(NotaroDatei->Noten, klasse, value, *leistung.Schueler, kurs));
     } else if (feld == fMerkmal) {
         Bearbeitung().SetzeKurs(*leistung.Schueler, kurs, ::TFeld::Merkmal, AnsiString(value.ToText()));
     }
@@ -287,16 +287,8 @@ void TFachLeistungenFrame::FillNotenItems() {
     grdLeistungen->EndUpdate();
 }
 
-void TFachLeistungenFrame::CommitEdit() {
-    TGridTreeView* view = grdLeistungen->View();
-    if (!view->Editing()) {
-        return;
-    }
-    if (QWidget* editor = view->indexWidget(view->currentIndex())) {
-        // As leaving the cell would: the delegate stores the editor's value once, if it changed and is a value.
-        Q_EMIT grdLeistungen->Delegate()->commitData(editor);
-        Q_EMIT grdLeistungen->Delegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
-    }
+bool TFachLeistungenFrame::CommitEdit() {
+    return grdLeistungen->CommitEdit();
 }
 
 bool TFachLeistungenFrame::FocusKurs(const TKurs* kurs, ::TFeld feld) {

@@ -90,8 +90,9 @@ public:
     // Refills the pick lists of the seven mark columns with the marks the focused row's class may be given;
     // empty when no row is focused. One repaint.
     void FillNotenItems();
-    // Stores an edit still open in the grid. The host calls it before the document is written.
-    void CommitEdit();
+    // Stores an edit still open in the grid. The host calls it before the document is written. False when the
+    // text was refused (the teacher was told, the keyboard is back in the cell).
+    bool CommitEdit();
     // Focuses the row of `kurs` and the cell of `feld` (a mark or Merkmal); false when no row shows that course.
     bool FocusKurs(const TKurs* kurs, ::TFeld feld);
 

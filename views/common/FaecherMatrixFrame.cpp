@@ -145,6 +145,14 @@ void TFaecherMatrixFrame::grdFaecherViewFocusedRecordChanged() {
 void TFaecherMatrixFrame::ShowFach() {
     const int record = grdFaecherView->FocusedRecordIndex();
     if (record < 0 || record >= FFaecherListe->Count()) {
+        if (FFaecherListe->Count() == 0) {
+            // No subject (a class without courses): no marks either, never those of the subject shown before.
+            FFachID = -1;
+            pnlFachHeader->clear();
+            frmFachLeistungen->ClearLeistungen();
+            frmFachLeistungen->RefreshLeistungen();
+            LeistungenGrid()->setWindowTitle(QString());
+        }
         return;
     }
     const TFaecherListe::TEintrag& fach = FFaecherListe->Items(record);
@@ -168,29 +176,39 @@ void TFaecherMatrixFrame::ShowFach() {
     LeistungenGrid()->setWindowTitle(ExportTitel(name));
 }
 
-void TFaecherMatrixFrame::CommitEdit() {
-    frmFachLeistungen->CommitEdit();
+bool TFaecherMatrixFrame::CommitEdit() {
+    return frmFachLeistungen->CommitEdit();
 }
 
+// A mark refused as it is left keeps the teacher in its cell: the subject does not change under it.
 void TFaecherMatrixFrame::btnFirstClick() {
-    grdFaecherView->FocusFirstRecord();
+    if (CommitEdit()) {
+        grdFaecherView->FocusFirstRecord();
+    }
 }
 
 void TFaecherMatrixFrame::btnPriorClick() {
-    grdFaecherView->FocusPriorRecord();
+    if (CommitEdit()) {
+        grdFaecherView->FocusPriorRecord();
+    }
 }
 
 void TFaecherMatrixFrame::btnNextClick() {
-    grdFaecherView->FocusNextRecord();
+    if (CommitEdit()) {
+        grdFaecherView->FocusNextRecord();
+    }
 }
 
 void TFaecherMatrixFrame::btnLastClick() {
-    grdFaecherView->FocusLastRecord();
+    if (CommitEdit()) {
+        grdFaecherView->FocusLastRecord();
+    }
 }
 
 void TFaecherMatrixFrame::btnExcelExportClick() {
-    CommitEdit();
-    ExportGrid(*LeistungenGrid(), false);
+    if (CommitEdit()) {
+        ExportGrid(*LeistungenGrid(), false);
+    }
 }
 
 bool TFaecherMatrixFrame::ShowLeistung(const TSchueler* schueler, const TKurs* kurs, int note) {

@@ -37,8 +37,8 @@ public:
     // Prepares the marks grid; the subject list is empty until BindFaecherListe.
     virtual void Init();
     void Done();
-    // Stores an edit still open in the marks grid.
-    void CommitEdit();
+    // Stores an edit still open in the marks grid; false when its text was refused.
+    bool CommitEdit();
     // Focuses the subject of `kurs` (by its ID) in the list and, in its marks, the row of `schueler` and `kurs`
     // in the column of mark `note` (0..6, Note1..Endnote2), with the keyboard in the marks. False when the matrix
     // has no subject of that ID or the row is not among its marks.

@@ -52,7 +52,7 @@ void TKursDataSource::SetValue(int record, int column, const TCellValue& value) 
     TKurs& kurs = *FKurse.Items(record);
     if (IsMark(column)) {
         const TKlasse* klasse = TMarkCells::KlasseOf(NotaroDatei->Klassen, FSchueler);
-        const std::int32_t id = TMarkCells::ToStore(NotaroDatei->Noten, klasse, value);
+        const std::int32_t id = TMarkCells::ToStore(NotaroDatei->Noten, klasse, value, FSchueler, kurs);
         Bearbeitung().SetzeKurs(FSchueler, kurs, static_cast<TFeld>(column - Note1), id);
     } else if (column == Position) {
         std::int32_t position = -1;

@@ -159,16 +159,8 @@ void TSchuelerLeistungenFrame::SetSchueler(TSchueler* schueler) {
     grdLeistungen->SetFocusedColumn(column);
 }
 
-void TSchuelerLeistungenFrame::CommitEdit() {
-    TGridTreeView* view = grdLeistungen->View();
-    if (!view->Editing()) {
-        return;
-    }
-    if (QWidget* editor = view->indexWidget(view->currentIndex())) {
-        // As leaving the cell would: the delegate stores the editor's value once, if it changed and is a value.
-        Q_EMIT grdLeistungen->Delegate()->commitData(editor);
-        Q_EMIT grdLeistungen->Delegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
-    }
+bool TSchuelerLeistungenFrame::CommitEdit() {
+    return grdLeistungen->CommitEdit();
 }
 
 void TSchuelerLeistungenFrame::Done() {

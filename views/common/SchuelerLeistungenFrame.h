@@ -38,8 +38,9 @@ public:
     // Shows the courses of `schueler` (none: no rows), with the mark pick lists of the pupil's class. An edit
     // still open in the grid is stored into the pupil shown so far first.
     void SetSchueler(TSchueler* schueler);
-    // Stores an edit still open in the grid. The host calls it before the document is written.
-    void CommitEdit();
+    // Stores an edit still open in the grid. The host calls it before the document is written. False when the
+    // text was refused (the teacher was told, the keyboard is back in the cell).
+    bool CommitEdit();
     // Stores an open edit and lets go of the pupil: the grid shows no rows.
     void Done();
     // Fills the pick lists of the seven mark columns with the marks the shown pupil's class may be given.

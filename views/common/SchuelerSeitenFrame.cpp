@@ -64,7 +64,12 @@ TSchuelerSeitenFrame::TSchuelerSeitenFrame(QWidget* parent, int detailsWidth, co
     // The view's page keys (TPageKeys) turn these pages too. A mark still being typed is stored before its
     // page goes out of sight.
     connect(FPageControl, &QTabWidget::currentChanged, this, [this] {
-        frmSchuelerLeistungen->CommitEdit();
+        if (FPageControl->currentWidget() != tshLeistungen && !frmSchuelerLeistungen->CommitEdit()) {
+            // A refused mark keeps its page in front, with the keyboard in its cell.
+            FPageControl->setCurrentWidget(tshLeistungen);
+            frmSchuelerLeistungen->Grid()->View()->setFocus(Qt::OtherFocusReason);
+            return;
+        }
         Q_EMIT ActivePageChanged();
     });
 
@@ -85,6 +90,11 @@ void TSchuelerSeitenFrame::Init() {
 
 void TSchuelerSeitenFrame::SetSchueler(TSchueler* schueler) {
     if (schueler == nullptr) {
+        // Nobody to show (a class without pupils): empty pages, never the pupil shown before.
+        FSchueler = nullptr;
+        frmSchuelerLeistungen->SetSchueler(nullptr);
+        frmSchuelerBemerkungen->SetSchueler(nullptr);
+        frmSchuelerZeugnisdetails->SetSchueler(nullptr);
         return;
     }
     // The teacher going through a class subject by subject stays on the course of the same name, when the
@@ -110,13 +120,13 @@ void TSchuelerSeitenFrame::SetSchueler(TSchueler* schueler) {
     }
 }
 
-void TSchuelerSeitenFrame::WriteBack() {
-    frmSchuelerLeistungen->CommitEdit();
+bool TSchuelerSeitenFrame::WriteBack() {
     frmSchuelerZeugnisdetails->WriteBack();
+    return frmSchuelerLeistungen->CommitEdit();
 }
 
-void TSchuelerSeitenFrame::CommitEdit() {
-    frmSchuelerLeistungen->CommitEdit();
+bool TSchuelerSeitenFrame::CommitEdit() {
+    return frmSchuelerLeistungen->CommitEdit();
 }
 
 void TSchuelerSeitenFrame::Done() {

@@ -34,10 +34,11 @@ public:
     // Shows `schueler` on both pages (none: nothing happens); the details of the pupil shown so far are stored
     // first. The marks grid stays on the course of the same name when the new pupil has one.
     void SetSchueler(TSchueler* schueler);
-    // Stores what is pending: an edit still open in the marks grid, and the details.
-    void WriteBack();
-    // Stores an edit still open in the marks grid.
-    void CommitEdit();
+    // Stores what is pending: an edit still open in the marks grid, and the details. False when a typed mark
+    // was refused (the teacher was told, the keyboard is back in its cell).
+    bool WriteBack();
+    // Stores an edit still open in the marks grid; false when its text was refused.
+    bool CommitEdit();
     // Done of the marks, remarks and details frames, in this order; the details are stored.
     void Done();
 

@@ -37,7 +37,7 @@ TSchuelerZeugnisdetailsFrame::TSchuelerZeugnisdetailsFrame(QWidget* parent) : QW
     // The shown pupil's details changed by undo or redo: the controls show them as stored now.
     FHoerer = Bearbeitung().HoereAenderungen([this](const TBearbeitungsZiel& ziel) {
         if (FFilling == 0 && ziel.Schueler == FSchueler && FSchueler != nullptr && ziel.Feld >= TFeld::Verhalten &&
-            ziel.Feld <= TFeld::FehlstundenU && !Pending()) {
+            ziel.Feld <= TFeld::FehlstundenU) {
             Fill();
         }
     });
@@ -45,9 +45,7 @@ TSchuelerZeugnisdetailsFrame::TSchuelerZeugnisdetailsFrame(QWidget* parent) : QW
 
 TSchuelerZeugnisdetailsFrame::~TSchuelerZeugnisdetailsFrame() {
     Bearbeitung().Entferne(FHoerer);
-    if (Pending()) {
-        WriteBack();
-    }
+    WriteBack();
 }
 
 void TSchuelerZeugnisdetailsFrame::BuildControls() {
@@ -75,8 +73,8 @@ void TSchuelerZeugnisdetailsFrame::BuildControls() {
         label->setBuddy(box);
         marks->addWidget(label, row, 0);
         marks->addWidget(box, row, 1);
-        connect(box, &QComboBox::currentIndexChanged, this,
-                [this, box] { UserChanged(box == cbxVerhalten ? FVerhaltenChanged : FMitarbeitChanged); });
+        const TFeld feld = row == 0 ? TFeld::Verhalten : TFeld::Mitarbeit;
+        connect(box, &QComboBox::currentIndexChanged, this, [this, box, feld] { MarkChanged(feld, *box); });
         return box;
     };
     cbxVerhalten = addMark(0, lblVerhalten, "lblVerhalten", N_("Verhalten"), "cbxVerhalten");
@@ -109,8 +107,8 @@ void TSchuelerZeugnisdetailsFrame::BuildControls() {
         const int row = static_cast<int>(i);
         counts->addWidget(label, row, 0);
         counts->addWidget(edit, row, 1);
-        connect(edit, &QSpinBox::valueChanged, this, [this] { UserChanged(FZaehlerChanged); });
         FCounters[i] = {label, edit, counters[i].Field, counters[i].Feld};
+        connect(edit, &QSpinBox::valueChanged, this, [this, i] { CounterChanged(FCounters[i]); });
     }
 
     cbxNurVerhaltenMitarbeit = new TWrappingCheckBox(N_("Keine Unterrichtstage, Versäumnisse, Fehltage usw."), this);
@@ -132,7 +130,6 @@ void TSchuelerZeugnisdetailsFrame::BuildControls() {
 
 void TSchuelerZeugnisdetailsFrame::Init() {
     FSchueler = nullptr;
-    FVerhaltenChanged = FMitarbeitChanged = FZaehlerChanged = false;
     Fill();
 }
 
@@ -147,6 +144,7 @@ void TSchuelerZeugnisdetailsFrame::SetSchueler(TSchueler* schueler) {
 
 void TSchuelerZeugnisdetailsFrame::Fill() {
     ++FFilling;
+    FBeforeChecked.reset();
     const bool shown = FSchueler != nullptr;
     std::vector<TGridPickItem> marks;
     if (shown) {
@@ -166,7 +164,6 @@ void TSchuelerZeugnisdetailsFrame::Fill() {
                                                             cbxNurVerhaltenMitarbeit}) {
         control->setEnabled(shown);
     }
-    FVerhaltenChanged = FMitarbeitChanged = FZaehlerChanged = false;
     --FFilling;
 }
 
@@ -197,47 +194,62 @@ void TSchuelerZeugnisdetailsFrame::NurVerhaltenMitarbeitToggled(bool checked) {
     if (FFilling > 0 || FSchueler == nullptr) {
         return;
     }
-    ShowCounters(checked, true);
-    // The box decides what WriteBack stores even when no counter showed another number.
-    UserChanged(FZaehlerChanged);
+    ++FFilling;
+    if (checked) {
+        FBeforeChecked.emplace();
+        for (std::size_t i = 0; i < FCounters.size(); ++i) {
+            (*FBeforeChecked)[i] = FCounters[i].Edit->value();
+        }
+        ShowCounters(true, true);
+    } else {
+        ShowCounters(false, true);
+        if (FBeforeChecked) {
+            for (std::size_t i = 0; i < FCounters.size(); ++i) {
+                const int value = (*FBeforeChecked)[i];
+                FCounters[i].Edit->setValue(value == -1 ? 0 : value); // as ShowCounters shows a stored -1
+            }
+        }
+    }
+    --FFilling;
+    // The box decides all six counters: none, or the numbers shown now.
+    std::vector<std::pair<TFeld, std::int32_t>> werte;
+    for (const TCounter& counter : FCounters) {
+        werte.emplace_back(counter.Feld, checked ? -1 : static_cast<std::int32_t>(counter.Edit->value()));
+    }
+    Store(werte);
 }
 
-void TSchuelerZeugnisdetailsFrame::UserChanged(bool& changed) {
+void TSchuelerZeugnisdetailsFrame::MarkChanged(TFeld feld, const TMarkComboBox& box) {
     if (FFilling > 0 || FSchueler == nullptr) {
         return;
     }
-    changed = true;
-    Bearbeitung().Vormerken();
+    const std::string text = box.SelectedText();
+    const TKlasse* klasse = TMarkCells::KlasseOf(NotaroDatei->Klassen, *FSchueler);
+    Store({{feld, text.empty() ? -1 : TMarkCells::Entered(NotaroDatei->Noten, klasse, TCellValue::Text(text))}});
+}
+
+void TSchuelerZeugnisdetailsFrame::CounterChanged(const TCounter& counter) {
+    if (FFilling > 0 || FSchueler == nullptr || cbxNurVerhaltenMitarbeit->isChecked()) {
+        return;
+    }
+    Store({{counter.Feld, static_cast<std::int32_t>(counter.Edit->value())}});
+}
+
+void TSchuelerZeugnisdetailsFrame::Store(const std::vector<std::pair<TFeld, std::int32_t>>& werte) {
+    std::vector<std::pair<TFeld, TWert>> gesetzt(werte.begin(), werte.end());
+    // The frame's own controls show the values already.
+    ++FFilling;
+    Bearbeitung().SetzeSchueler(*FSchueler, gesetzt, true);
+    --FFilling;
 }
 
 void TSchuelerZeugnisdetailsFrame::WriteBack() {
     if (FSchueler == nullptr) {
         return;
     }
-    const TKlasse* klasse = TMarkCells::KlasseOf(NotaroDatei->Klassen, *FSchueler);
-    const auto entered = [&](const TMarkComboBox& box) {
-        const std::string text = box.SelectedText();
-        return text.empty() ? -1 : TMarkCells::Entered(NotaroDatei->Noten, klasse, TCellValue::Text(text));
-    };
-    std::vector<std::pair<TFeld, TWert>> werte;
-    if (FVerhaltenChanged) {
-        werte.emplace_back(TFeld::Verhalten, entered(*cbxVerhalten));
+    for (const TCounter& counter : FCounters) {
+        counter.Edit->interpretText(); // a number still being typed counts
     }
-    if (FMitarbeitChanged) {
-        werte.emplace_back(TFeld::Mitarbeit, entered(*cbxMitarbeit));
-    }
-    if (FZaehlerChanged) {
-        const bool none = cbxNurVerhaltenMitarbeit->isChecked();
-        for (const TCounter& counter : FCounters) {
-            counter.Edit->interpretText(); // a number still being typed counts
-            werte.emplace_back(counter.Feld, none ? -1 : static_cast<std::int32_t>(counter.Edit->value()));
-        }
-    }
-    FVerhaltenChanged = FMitarbeitChanged = FZaehlerChanged = false;
-    // One step for what was entered for this pupil; the frame's own controls show it already.
-    ++FFilling;
-    Bearbeitung().SetzeSchueler(*FSchueler, werte, true);
-    --FFilling;
 }
 
 void TSchuelerZeugnisdetailsFrame::Done() {

@@ -6,6 +6,7 @@
 #include "views/common/KursDataSource.h"
 #include "views/common/SchuelerLeistungenFrame.h"
 
+#include "grid/GridTreeView.h"
 #include "grid/NotaroGrid.h"
 #include "model/Bearbeitung.h"
 #include "model/NotaroDatei.h"
@@ -73,8 +74,8 @@ void TSchuelerView::FormDestroy() {
     frmSchuelerZeugnisdaten->Done();
 }
 
-void TSchuelerView::WriteBackPending() {
-    frmSchuelerZeugnisdaten->WriteBack();
+bool TSchuelerView::WriteBackPending() {
+    return frmSchuelerZeugnisdaten->WriteBack();
 }
 
 void TSchuelerView::ShowFocusedSchueler() {
@@ -107,7 +108,12 @@ void TSchuelerView::SchuelerChosen() {
 }
 
 void TSchuelerView::PageControlChange() {
-    frmSchuelerZeugnisdaten->CommitEdit();
+    if (!frmSchuelerZeugnisdaten->CommitEdit()) {
+        // A mark refused as its page goes keeps that page in front, with the keyboard in the mark's cell.
+        FPageControl->setCurrentWidget(tshZeugnisdaten);
+        frmSchuelerZeugnisdaten->LeistungenFrame()->Grid()->View()->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     // The list catches up with the pupil the report card went on to, also inside a closed group.
     frmSchuelerAuswahl->FocusSchueler(frmSchuelerZeugnisdaten->Schueler());
     if (FPageControl->currentWidget() == tshAuswahl) {

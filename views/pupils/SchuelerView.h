@@ -19,7 +19,7 @@ public:
     ~TSchuelerView() override;
 
     // Stores an open cell edit and the pending report-card details before the file is written.
-    void WriteBackPending() override;
+    bool WriteBackPending() override;
     // Any edit: the pupil is focused in the list and shown on " Zeugnisdaten " with the edited cell focused.
     bool Reveal(const TBearbeitungsZiel& ziel) override;
 

@@ -53,12 +53,12 @@ void TSchuelerZeugnisdatenFrame::SetSchueler(TSchueler* schueler) {
     LeistungenFrame()->Grid()->setWindowTitle(Translate("Leistungen") + QStringLiteral(" – ") + name);
 }
 
-void TSchuelerZeugnisdatenFrame::WriteBack() {
-    FSeiten->WriteBack();
+bool TSchuelerZeugnisdatenFrame::WriteBack() {
+    return FSeiten->WriteBack();
 }
 
-void TSchuelerZeugnisdatenFrame::CommitEdit() {
-    FSeiten->CommitEdit();
+bool TSchuelerZeugnisdatenFrame::CommitEdit() {
+    return FSeiten->CommitEdit();
 }
 
 void TSchuelerZeugnisdatenFrame::Done() {
@@ -73,15 +73,16 @@ void TSchuelerZeugnisdatenFrame::ShowIndex(int index) {
     SetSchueler(NotaroDatei->Schueler.Items(index));
 }
 
+// A mark refused as it is left keeps the teacher in its cell: the pupil does not change under it.
 void TSchuelerZeugnisdatenFrame::btnFirstClick() {
-    if (NotaroDatei->Schueler.Count() > 0) {
+    if (CommitEdit() && NotaroDatei->Schueler.Count() > 0) {
         ShowIndex(0);
     }
 }
 
 void TSchuelerZeugnisdatenFrame::btnPriorClick() {
     const int index = NotaroDatei->Schueler.IndexOf(FSchueler);
-    if (index > 0) {
+    if (index > 0 && CommitEdit()) {
         ShowIndex(index - 1);
     }
 }
@@ -89,19 +90,21 @@ void TSchuelerZeugnisdatenFrame::btnPriorClick() {
 void TSchuelerZeugnisdatenFrame::btnNextClick() {
     // With no pupil shown the index is -1, and the next pupil is the first.
     const int index = FSchueler != nullptr ? NotaroDatei->Schueler.IndexOf(FSchueler) : -1;
-    if (index < NotaroDatei->Schueler.Count() - 1) {
+    if (index < NotaroDatei->Schueler.Count() - 1 && CommitEdit()) {
         ShowIndex(index + 1);
     }
 }
 
 void TSchuelerZeugnisdatenFrame::btnLastClick() {
     const int count = NotaroDatei->Schueler.Count();
-    if (count > 0) {
+    if (count > 0 && CommitEdit()) {
         ShowIndex(count - 1);
     }
 }
 
 void TSchuelerZeugnisdatenFrame::btnExcelExportClick() {
-    FSeiten->CommitEdit();
+    if (!FSeiten->CommitEdit()) {
+        return;
+    }
     ExportGrid(*LeistungenFrame()->Grid(), false);
 }

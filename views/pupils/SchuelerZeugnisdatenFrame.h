@@ -25,10 +25,11 @@ public:
     void Init();
     // Shows `schueler`; the details of the pupil shown so far are stored first.
     void SetSchueler(TSchueler* schueler);
-    // Stores what is pending: an edit still open in the marks grid, and the details.
-    void WriteBack();
-    // Stores an edit still open in the marks grid.
-    void CommitEdit();
+    // Stores what is pending: an edit still open in the marks grid, and the details. False when a typed mark
+    // was refused.
+    bool WriteBack();
+    // Stores an edit still open in the marks grid; false when its text was refused.
+    bool CommitEdit();
     void Done();
 
     TSchueler* Schueler() const { return FSchueler; }

@@ -49,8 +49,8 @@ void TFaecherView::FormDestroy() {
     frmFaecherMatrix->Done();
 }
 
-void TFaecherView::WriteBackPending() {
-    frmFaecherMatrix->CommitEdit();
+bool TFaecherView::WriteBackPending() {
+    return frmFaecherMatrix->CommitEdit();
 }
 
 void TFaecherView::frmFaecherMatrixbtnFirstClick() {

@@ -16,7 +16,7 @@ public:
     ~TFaecherView() override;
 
     // Stores an open cell edit before the file is written.
-    void WriteBackPending() override;
+    bool WriteBackPending() override;
     // Shows an undone or redone mark, Position or Merkmal in its subject's marks; other edits are the pupils
     // view's to show.
     bool Reveal(const TBearbeitungsZiel& ziel) override;

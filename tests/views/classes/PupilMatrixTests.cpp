@@ -96,13 +96,14 @@ TEST_F(PupilMatrix, AnotherClassOfAsManyPupilsShowsItsFirstPupilWithItsMarks) {
     EXPECT_EQ(texts, (std::vector<std::string>{"sehr gut", "teilgenommen"}));
 }
 
-TEST_F(PupilMatrix, AClassWithoutPupilsKeepsThePupilShown) {
+TEST_F(PupilMatrix, AClassWithoutPupilsShowsNobody) {
     FocusKlasse(0);
     List().SetFocusedRecordIndex(1);
     FocusKlasse(2);
     EXPECT_EQ(List().RecordCount(), 0);
-    EXPECT_EQ(SchuelerMatrix().Schueler(), Ben);
-    EXPECT_EQ(PupilHeader(), QStringLiteral("Adler Ben"));
+    EXPECT_EQ(SchuelerMatrix().Schueler(), nullptr) << "not the pupil of the class before";
+    EXPECT_EQ(PupilHeader(), QString());
+    EXPECT_EQ(SchuelerMatrix().LeistungenFrame()->Grid()->RecordCount(), 0);
     EXPECT_EQ(Header().Caption(), QStringLiteral("7c"));
 }
 
@@ -155,7 +156,7 @@ TEST_F(PupilMatrix, InAnEmptyClassTheButtonsDoNothing) {
     for (const char* name : {"btnFirst", "btnPrior", "btnNext", "btnLast"}) {
         Press(Header().findChild<QToolButton*>(QString::fromLatin1(name)));
         EXPECT_EQ(List().FocusedRecordIndex(), -1) << name;
-        EXPECT_EQ(SchuelerMatrix().Schueler(), Ben) << name;
+        EXPECT_EQ(SchuelerMatrix().Schueler(), nullptr) << name;
     }
 }
 
@@ -233,20 +234,20 @@ TEST_F(PupilMatrix, ExportOnlyBesideTheMarksAndItWritesTheMarksOfThePupilShown) 
     EXPECT_TRUE(html.contains(QStringLiteral("Deutsch")));
 }
 
-TEST_F(PupilMatrix, PendingDetailsAreStoredWhenThePupilOrTheClassChangesOnSaveAndWhenTheViewGoes) {
+TEST_F(PupilMatrix, DetailsAreStoredAsTheyAreEnteredWhateverComesNext) {
     FocusKlasse(0);
     Spin("edtFehltage")->setValue(170); // Anna shown
-    ASSERT_EQ(Anna->Fehltage, -1) << "pending";
+    ASSERT_EQ(Anna->Fehltage, 170) << "stored at once";
     EXPECT_TRUE(NotaroDatei->Geaendert);
     List().SetFocusedRecordIndex(2);
-    EXPECT_EQ(Anna->Fehltage, 170) << "stored before the next pupil is shown";
+    EXPECT_EQ(Anna->Fehltage, 170) << "and kept when the next pupil is shown";
 
     Spin("edtFehltage")->setValue(171); // Cem shown
     FocusKlasse(1);
     EXPECT_EQ(Cem->Fehltage, 171) << "stored when another class brings another pupil";
 
     Spin("edtFehltage")->setValue(172); // Dora shown
-    View().WriteBackPending();
+    EXPECT_TRUE(View().WriteBackPending());
     EXPECT_EQ(Dora->Fehltage, 172) << "stored before the file is written";
 
     Spin("edtFehltage")->setValue(173);

@@ -125,7 +125,8 @@ TEST_F(SubjectMatrix, AClassWithoutCoursesShowsNoSubjectsAndTheButtonsDoNothing)
     FocusFach("Sport");
     FocusKlasse(2);
     EXPECT_EQ(List().RecordCount(), 0);
-    EXPECT_EQ(FaecherMatrix().FachID(), 3) << "the subject shown before stays";
+    EXPECT_EQ(FaecherMatrix().FachID(), -1) << "no subject, not the one shown before";
+    EXPECT_EQ(FaecherMatrix().LeistungenGrid()->RecordCount(), 0);
     for (const char* name : {"btnFirst", "btnPrior", "btnNext", "btnLast"}) {
         Header().findChild<QToolButton*>(QString::fromLatin1(name))->click();
         EXPECT_EQ(List().FocusedRecordIndex(), -1) << name;

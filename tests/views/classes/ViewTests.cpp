@@ -5,6 +5,7 @@
 #include "grid/GridProxyModel.h"
 #include "grid/GridTreeView.h"
 #include "grid/NotaroGrid.h"
+#include "ui/AnsiText.h"
 #include "views/classes/KlassenAuswahlFrame.h"
 #include "views/classes/KlassenDataSource.h"
 #include "views/classes/KlassenFaecherMatrixFrame.h"
@@ -12,6 +13,7 @@
 #include "views/classes/KlassenView.h"
 #include "views/common/FaecherListe.h"
 #include "views/common/HeaderStrip.h"
+#include "views/common/SchuelerLeistungenFrame.h"
 
 #include <QLabel>
 #include <QTabWidget>
@@ -125,20 +127,47 @@ TEST_F(ClassesView, CtrlPageDownAndUpGoFromPageToPage) {
     }
 }
 
-TEST_F(ClassesView, AClassWithoutPupilsShowsEmptyListsAndKeepsThePupilAndSubjectShownBefore) {
-    Klassen().SetFocusedRecordIndex(0);
-    ASSERT_EQ(SchuelerMatrix().Schueler(), Anna);
-    const std::int32_t fach = FaecherMatrix().FachID();
-    ASSERT_EQ(fach, 2);
+// After a class with pupils and courses, a class without pupils (or whose pupils take no course) shows nothing
+// of the class before: no pupil, no subject, no marks to type into, and its own name above.
+TEST_F(ClassesView, AnEmptyClassShowsNothingOfTheClassBefore) {
+    TKlasse* k7d = AddKlasse(12, "7d");
+    TSchueler* eva = AddSchueler(5, "Eva", "Ernst", 12); // no course at all
+    const struct {
+        const char* name;
+        int klasse;
+        TKlasse* expected;
+        TSchueler* pupil;
+    } cases[] = {{"no pupils", 2, K6c, nullptr}, {"no courses", 3, k7d, eva}};
+    ShowActive();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Klassen().SetFocusedRecordIndex(0);
+        ASSERT_EQ(SchuelerMatrix().Schueler(), Anna);
+        ASSERT_GT(SchuelerMatrix().LeistungenFrame()->Grid()->RecordCount(), 0);
+        ASSERT_GT(FaecherMatrix().LeistungenGrid()->RecordCount(), 0);
 
-    Klassen().SetFocusedRecordIndex(2);
-    EXPECT_EQ(SchuelerMatrix().Klasse(), K6c);
-    EXPECT_EQ(SchuelerMatrix().Grid()->RecordCount(), 0);
-    EXPECT_EQ(FaecherMatrix().Grid()->RecordCount(), 0);
-    EXPECT_EQ(SchuelerMatrix().Schueler(), Anna);
-    EXPECT_EQ(Label(SchuelerMatrix(), "pnlSchuelerHeader"), QStringLiteral("Vogt Anna"));
-    EXPECT_EQ(FaecherMatrix().FachID(), fach);
-    EXPECT_EQ(SchuelerMatrix().Header()->Caption(), QStringLiteral("6c"));
+        Klassen().SetFocusedRecordIndex(c.klasse);
+        EXPECT_EQ(SchuelerMatrix().Klasse(), c.expected);
+        EXPECT_EQ(SchuelerMatrix().Header()->Caption(), AnsiToQString(c.expected->Name.view()));
+        EXPECT_EQ(FaecherMatrix().Header()->Caption(), AnsiToQString(c.expected->Name.view()));
+        EXPECT_EQ(SchuelerMatrix().Schueler(), c.pupil);
+        EXPECT_EQ(FaecherMatrix().Grid()->RecordCount(), 0);
+        EXPECT_EQ(FaecherMatrix().LeistungenGrid()->RecordCount(), 0) << "no marks of the subject before";
+        EXPECT_EQ(Label(FaecherMatrix(), "pnlFachHeader"), QString());
+        EXPECT_EQ(SchuelerMatrix().LeistungenFrame()->Grid()->RecordCount(), 0) << "no marks of the pupil before";
+        if (c.pupil == nullptr) {
+            EXPECT_EQ(Label(SchuelerMatrix(), "pnlSchuelerHeader"), QString());
+        }
+        // Typing where the marks were reaches nobody.
+        const std::int32_t before = Anna->Kurse.Items(0)->Note1;
+        for (TNotaroGrid* marks : {SchuelerMatrix().LeistungenFrame()->Grid(), FaecherMatrix().LeistungenGrid()}) {
+            marks->setFocus();
+            QTest::keyClicks(marks->View(), QStringLiteral("2"));
+            QTest::keyClick(marks->View(), Qt::Key_Return);
+        }
+        EXPECT_EQ(Anna->Kurse.Items(0)->Note1, before);
+        EXPECT_FALSE(NotaroDatei->Geaendert);
+    }
 }
 
 TEST_F(ClassesView, ADocumentWithoutClassesShowsEmptyPages) {

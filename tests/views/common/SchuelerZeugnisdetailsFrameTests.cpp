@@ -3,6 +3,8 @@
 #include "views/common/MarkComboBox.h"
 #include "views/common/SchuelerZeugnisdetailsFrame.h"
 
+#include "model/Bearbeitung.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
@@ -184,15 +186,15 @@ TEST_F(PupilMarksZeugnisdetails, CheckBoxSequences) {
          {0, 0, 0, 0, 0, 0},
          {-1, -1, -1, -1, -1, -1},
          true},
-        {"typing, checking and clearing shows the stored values",
+        {"typing, checking and clearing brings back what was shown",
          Anna,
          [&] {
              Edit(2)->setValue(7);
              NurVerhaltenMitarbeit()->click();
              NurVerhaltenMitarbeit()->click();
          },
-         {180, 4, 3, 1, 12, 0},
-         {180, 4, 3, 1, 12, 0},
+         {180, 4, 7, 1, 12, 0},
+         {180, 4, 7, 1, 12, 0},
          true},
         {"checking the box while every counter shows 0",
          nullen,
@@ -274,27 +276,50 @@ TEST_F(PupilMarksZeugnisdetails, LookingAtAPupilNeverRewritesWhatTheControlsCann
     EXPECT_FALSE(NotaroDatei->Geaendert);
 }
 
-TEST_F(PupilMarksZeugnisdetails, WriteBackStoresWithoutMarkingAndTheSamePupilIsNotShownAgain) {
+// What is typed is in the document at once (and so in undo and the copy kept for a crash); one field typed
+// digit by digit is one undo step, another field or pupil a step of its own.
+TEST_F(PupilMarksZeugnisdetails, EachChangeIsStoredAtOnceAndTypingOneFieldIsOneStep) {
+    ShowActive();
     Frame->SetSchueler(Anna);
-    Edit(2)->setValue(9);
-    EXPECT_TRUE(NotaroDatei->Geaendert);
-    EXPECT_TRUE(Frame->Pending());
-    Frame->SetSchueler(Anna); // nothing stored, nothing reloaded
-    EXPECT_EQ(Edit(2)->value(), 9);
-    EXPECT_EQ(Anna->Fehltage, 3);
-
+    Bearbeitung().Clear();
     NotaroDatei->Geaendert = false;
-    Frame->WriteBack(); // as before a save
-    EXPECT_EQ(Anna->Fehltage, 9);
-    EXPECT_FALSE(NotaroDatei->Geaendert);
-    EXPECT_EQ(Frame->Schueler(), Anna); // still usable
-    Edit(2)->setValue(10);
-    Frame->Done();
-    EXPECT_EQ(Anna->Fehltage, 10);
+    Edit(2)->setFocus();
+    Edit(2)->selectAll();
+    Type(QStringLiteral("12"));
+    EXPECT_EQ(Anna->Fehltage, 12); // not waiting for the pupil to change
+    EXPECT_TRUE(NotaroDatei->Geaendert);
+    EXPECT_EQ(Bearbeitung().Anzahl(), 1u);
+    Edit(3)->setFocus();
+    Edit(3)->selectAll();
+    Type(QStringLiteral("5"));
+    Box("cbxVerhalten")->setFocus();
+    Type(QStringLiteral("1"));
+    ASSERT_EQ(Bearbeitung().Anzahl(), 3u);
+    EXPECT_EQ(Anna->FehltageU, 5);
 
-    Edit(2)->setValue(11);
-    Frame.reset(); // a host that went without Done loses nothing
-    EXPECT_EQ(Anna->Fehltage, 11);
+    Bearbeitung().Rueckgaengig();
+    Bearbeitung().Rueckgaengig();
+    EXPECT_EQ(Anna->FehltageU, 1);
+    EXPECT_EQ(Edit(3)->value(), 1); // the frame shows what undo brought back
+    Bearbeitung().Rueckgaengig();
+    EXPECT_EQ(Anna->Fehltage, 3); // back past both digits at once
+    EXPECT_EQ(Edit(2)->value(), 3);
+
+    // Typed back to where it was: no step at all.
+    Bearbeitung().Clear();
+    Edit(4)->setFocus();
+    Edit(4)->selectAll();
+    Type(QStringLiteral("1"));
+    Edit(4)->selectAll();
+    Type(QStringLiteral("12"));
+    EXPECT_EQ(Anna->Fehlstunden, 12);
+    EXPECT_EQ(Bearbeitung().Anzahl(), 0u);
+
+    // Another pupil shown stores nothing more.
+    const std::uint64_t edits = NotaroDatei->Bearbeitungen;
+    Frame->SetSchueler(Ben);
+    Frame->SetSchueler(Anna);
+    EXPECT_EQ(NotaroDatei->Bearbeitungen, edits);
 }
 
 TEST_F(PupilMarksZeugnisdetails, WithoutAPupilEverythingIsEmptyAndDisabled) {

@@ -219,9 +219,9 @@ TEST_F(PupilsView, DetailsAreStoredWhenThePupilChangesBeforeSavingAndWhenTheView
 
     Counter("edtFehltage")->setValue(4);
     EXPECT_TRUE(NotaroDatei->Geaendert);
-    EXPECT_EQ(Anna->Fehltage, -1) << "pending until written back";
-    View().WriteBackPending();
-    EXPECT_EQ(Anna->Fehltage, 4) << "the save command's write-back";
+    EXPECT_EQ(Anna->Fehltage, 4) << "stored as it is entered, not only when written back";
+    EXPECT_TRUE(View().WriteBackPending());
+    EXPECT_EQ(Anna->Fehltage, 4);
 
     Counter("edtFehltage")->setValue(5);
     Tool("btnNext")->click();
