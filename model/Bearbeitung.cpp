@@ -79,6 +79,32 @@ bool Aendert(const TSchritt& schritt) {
     });
 }
 
+std::size_t WertBytes(const TWert& wert) {
+    const auto* text = std::get_if<AnsiString>(&wert);
+    return text != nullptr ? text->size() : 0;
+}
+
+std::size_t BemerkungBytes(const TBemerkung& bemerkung) {
+    return sizeof(TBemerkung) + bemerkung.Merkmal.size() + bemerkung.Text.size() + bemerkung.Kuerzel.size();
+}
+
+// What a step holds: its values and texts, and each remark it takes out of or puts into the list, which it holds
+// while that is undone.
+std::size_t Groesse(const TSchritt& schritt) {
+    std::size_t bytes = sizeof(TSchritt) + WertBytes(schritt.Neu);
+    for (const TSchritt::TAenderung& a : schritt.Aenderungen) {
+        bytes += sizeof(TSchritt::TAenderung) + WertBytes(a.Alt) + WertBytes(a.Neu) + a.AltMerkmal.size() +
+                 a.NeuMerkmal.size() + a.AltText.size() + a.NeuText.size();
+        if (a.Gehalten) {
+            bytes += BemerkungBytes(*a.Gehalten);
+        } else if (a.Art == TSchritt::TAenderung::TArt::Einfuegen && schritt.Ziel.Schueler != nullptr && a.Index >= 0 &&
+                   a.Index < schritt.Ziel.Schueler->Bemerkungen.Count()) {
+            bytes += BemerkungBytes(*schritt.Ziel.Schueler->Bemerkungen.Items(a.Index));
+        }
+    }
+    return bytes;
+}
+
 } // namespace
 
 void TBearbeitung::SetzeKurs(TSchueler& schueler, TKurs& kurs, TFeld feld, TWert wert) {
@@ -211,9 +237,13 @@ bool TBearbeitung::Verschmelzen(TSchritt& schritt) {
     }
     letzter.Neu = schritt.Neu;
     letzter.Ziel.Ansicht = schritt.Ziel.Ansicht;
+    FBytes -= letzter.Groesse;
     if (!Aendert(letzter)) {
         FSchritte.pop_back(); // back where it began: nothing to take back
         FPosition = FSchritte.size();
+    } else {
+        letzter.Groesse = Groesse(letzter);
+        FBytes += letzter.Groesse;
     }
     MeldeVerlauf();
     return true;
@@ -262,9 +292,16 @@ void TBearbeitung::Ausfuehren(std::unique_ptr<TSchritt> schritt) {
 }
 
 void TBearbeitung::Behalten(std::unique_ptr<TSchritt> schritt) {
-    FSchritte.erase(FSchritte.begin() + static_cast<std::ptrdiff_t>(FPosition), FSchritte.end());
+    const auto undone = FSchritte.begin() + static_cast<std::ptrdiff_t>(FPosition);
+    for (auto it = undone; it != FSchritte.end(); ++it) {
+        FBytes -= (*it)->Groesse;
+    }
+    FSchritte.erase(undone, FSchritte.end());
+    schritt->Groesse = Groesse(*schritt);
+    FBytes += schritt->Groesse;
     FSchritte.push_back(std::move(schritt));
-    if (FSchritte.size() > MaxSchritte) {
+    while (FSchritte.size() > 1 && (FSchritte.size() > MaxSchritte || FBytes > MaxBytes)) {
+        FBytes -= FSchritte.front()->Groesse;
         FSchritte.pop_front();
     }
     FPosition = FSchritte.size();
@@ -307,6 +344,7 @@ void TBearbeitung::Clear() {
     }
     FSchritte.clear();
     FPosition = 0;
+    FBytes = 0;
     MeldeVerlauf();
 }
 

@@ -61,6 +61,8 @@ public:
         AnsiString AltMerkmal, NeuMerkmal, AltText, NeuText;
     };
     std::vector<TAenderung> Aenderungen;
+    // About how many bytes of memory the step holds, its texts and held remarks included; set when it is kept.
+    std::size_t Groesse = 0;
     // A later edit of the same fields of the same target may join this step (typing into a counter).
     bool Verschmelzbar = false;
 
@@ -79,8 +81,10 @@ public:
 // FreeNotaroDatei do it themselves). Steps that change no value mark the document changed but are not kept.
 class TBearbeitung {
 public:
-    // How many steps are kept; the oldest go first.
+    // How many steps are kept, and about how much memory they may hold together; beyond either the oldest go
+    // first. The newest step stays whatever it holds, so that the last edit can always be undone.
     static constexpr std::size_t MaxSchritte = 100000;
+    static constexpr std::size_t MaxBytes = std::size_t{64} * 1024 * 1024;
 
     using TAenderungsHoerer = std::function<void(const TBearbeitungsZiel&)>;
     using TVerlaufsHoerer = std::function<void()>;
@@ -111,6 +115,8 @@ public:
     const TSchritt* Rueckgaengig();
     const TSchritt* Wiederherstellen();
     std::size_t Anzahl() const { return FSchritte.size(); }
+    // About how much memory the kept steps hold (the sum of their Groesse).
+    std::size_t Bytes() const { return FBytes; }
     void Clear();
 
     // The view in which edits are being made now; kept with each step so that an undo can go back to it.
@@ -133,6 +139,7 @@ private:
 
     std::deque<std::unique_ptr<TSchritt>> FSchritte;
     std::size_t FPosition = 0; // steps before it are done, from it on undone
+    std::size_t FBytes = 0;
     int FNaechsteId = 1;
     std::vector<std::pair<int, TAenderungsHoerer>> FAenderungsHoerer;
     std::vector<std::pair<int, TVerlaufsHoerer>> FVerlaufsHoerer;

@@ -10,6 +10,10 @@ class TBemerkung : public TTolvanePersistent {
     TOLVANE_PERSISTENT_CLASS(TBemerkung)
 
 public:
+    // The most characters of Text a teacher may type: what a report card can hold of one remark. A longer text
+    // that comes with a file stays as it is.
+    static constexpr int MaxTextZeichen = 4000;
+
     AnsiString Merkmal;
     std::int32_t Position = 0; // order on the report card
     AnsiString Text;

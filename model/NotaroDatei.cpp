@@ -143,11 +143,14 @@ void TNotaroDatei::LoadFromOpenFile(TStream& stream, const std::string& fileName
 }
 
 void TNotaroDatei::LoadFromFile(const std::string& fileName) {
+    const TJournalOutcome journal = TSaveJournal::Settle(fileName);
     const auto stream = OpenDataFile(fileName);
     LoadFromOpenFile(*stream, fileName);
+    UnterbrochenesSpeichern = journal;
 }
 
 void TNotaroDatei::LoadFromFile(const std::string& fileName, std::vector<unsigned char>& bytes) {
+    const TJournalOutcome journal = TSaveJournal::Settle(fileName);
     const auto file = OpenDataFile(fileName);
     std::vector<unsigned char> content;
     try {
@@ -169,6 +172,7 @@ void TNotaroDatei::LoadFromFile(const std::string& fileName, std::vector<unsigne
     TMemoryStream memory(std::move(content));
     LoadFromOpenFile(memory, fileName);
     bytes = memory.TakeBytes();
+    UnterbrochenesSpeichern = journal;
 }
 
 void TNotaroDatei::SaveToFile() {

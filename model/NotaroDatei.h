@@ -10,6 +10,7 @@
 
 #include "persistence/AnsiString.h"
 #include "persistence/ByteBool.h"
+#include "persistence/SaveJournal.h"
 #include "persistence/TolvanePersistent.h"
 
 #include <array>
@@ -74,6 +75,9 @@ public:
     std::uint64_t Bearbeitungen = 0;
     TKlassenListe Klassen;
     std::string Dateiname; // not stored: full path of the file, in the file system's encoding
+    // Not stored: what the last successful LoadFromFile found of an interrupted save of the file before it read
+    // it (completed or dropped; see TSaveJournal), for the caller to tell the user; None when nothing.
+    TJournalOutcome UnterbrochenesSpeichern = TJournalOutcome::None;
     TSchuelerListe Schueler;
     TZeugnisbemerkungen Zeugnisbemerkungen;
     TNoten Noten;
@@ -103,13 +107,17 @@ public:
     // Dateiname is `fileName` and Geaendert false. On failure this document, Dateiname included, is as before
     // and the error (EFOpenError or EFileReadError) names the file. Only a regular file of at most
     // MaxDateigroesse bytes is read: anything else is refused before a byte is read.
+    // First an interrupted save of the file is completed or dropped (TSaveJournal::Settle), so that what is read
+    // is the file as one save or the other left it; UnterbrochenesSpeichern says what was found.
     void LoadFromFile(const std::string& fileName);
     // The same, reading the file once into `bytes`, which hold the file's content afterwards.
     void LoadFromFile(const std::string& fileName, std::vector<unsigned char>& bytes);
 
-    // Writes the document to Dateiname through a temporary file beside it that replaces the file only when
-    // complete and on the disk. On failure the previous file is untouched, Geaendert is as before the save, no
-    // temporary file is left, and the error (EFCreateError or EFileWriteError) propagates.
+    // Writes the document to Dateiname through TSafeFileStream: a temporary file beside it that replaces the file
+    // only when complete and on the disk, or, where the file must be written in place, after a journal of the new
+    // content. On failure Geaendert is as before the save, no temporary file is left, the error (EFCreateError or
+    // EFileWriteError) propagates, and the previous file is untouched, except when the disk failed while the file
+    // was written in place: then the next LoadFromFile completes the save from its journal.
     void SaveToFile();
 
     // Marks still to be entered: mark references that are exactly 0 in the visible mark columns, counted over

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/TolvaneSystemError.h"
+
 #include <exception>
 #include <string>
 
@@ -70,6 +72,3 @@ class EFileWriteError : public EWriteError {
 public:
     EFileWriteError(const std::string& fileName, const std::string& reason);
 };
-
-// A short German description of an errno value, for messages the user reads.
-std::string SystemErrorText(int errorNumber);

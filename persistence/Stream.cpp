@@ -1,6 +1,8 @@
 #include "Stream.h"
 
 #include "Errors.h"
+#include "SaveFault.h"
+#include "SaveJournal.h"
 
 #include "core/TolvaneText.h"
 
@@ -14,6 +16,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -169,7 +172,14 @@ void TFileStream::Flush() {
     }
     std::size_t done = 0;
     while (done < FBufferEnd) {
-        const ssize_t written = ::write(FDescriptor, FBuffer.get() + done, FBufferEnd - done);
+        std::size_t count = FBufferEnd - done;
+        if (FSaveTemporary) {
+            const auto at = static_cast<std::uint64_t>(FPosition) - (FBufferEnd - done);
+            if (const int error = SaveFaults::Before(TSaveStage::Temporary, at, count)) {
+                RaiseWriteError(error);
+            }
+        }
+        const ssize_t written = ::write(FDescriptor, FBuffer.get() + done, count);
         if (written < 0) {
             if (errno == EINTR) {
                 continue;
@@ -286,6 +296,87 @@ void CloseQuietly(int& descriptor) {
     }
 }
 
+// The file a name stands for: symbolic links followed to the end, also when nothing is there yet, so that the
+// link is written through and stays a link. Empty after too many links.
+std::string FollowLinks(const std::string& name) {
+    std::string path = name;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            return path;
+        }
+        std::string target(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+        if (length < 0 || static_cast<std::size_t>(length) >= target.size()) {
+            return path;
+        }
+        target.resize(static_cast<std::size_t>(length));
+        path = target.starts_with('/') ? target : FolderOf(path) + "/" + target;
+    }
+    return {};
+}
+
+std::string RealPathOf(const std::string& path) {
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) {
+        return path;
+    }
+    std::string real = resolved;
+    std::free(resolved); // NOLINT(cppcoreguidelines-no-malloc): realpath's own allocation
+    return real;
+}
+
+// The names of a file's extended attributes; none where the file system has none. False when they cannot be
+// listed.
+bool AttributeNames(int descriptor, std::vector<std::string>& names) {
+    names.clear();
+    std::vector<char> list;
+    for (;;) {
+        const ssize_t size = ::flistxattr(descriptor, nullptr, 0);
+        if (size < 0) {
+            return errno == ENOTSUP;
+        }
+        list.resize(static_cast<std::size_t>(size));
+        const ssize_t got = ::flistxattr(descriptor, list.data(), list.size());
+        if (got >= 0) {
+            list.resize(static_cast<std::size_t>(got));
+            break;
+        }
+        if (errno != ERANGE) {
+            return false;
+        }
+    }
+    for (std::size_t at = 0; at < list.size();) {
+        const std::string name(list.data() + at);
+        at += name.size() + 1;
+        if (!name.empty()) {
+            names.push_back(name);
+        }
+    }
+    return true;
+}
+
+bool AttributeValue(int descriptor, const std::string& name, std::vector<char>& value) {
+    for (;;) {
+        const ssize_t size = ::fgetxattr(descriptor, name.c_str(), nullptr, 0);
+        if (size < 0) {
+            return false;
+        }
+        value.resize(static_cast<std::size_t>(size));
+        const ssize_t got = ::fgetxattr(descriptor, name.c_str(), value.data(), value.size());
+        if (got >= 0) {
+            value.resize(static_cast<std::size_t>(got));
+            return true;
+        }
+        if (errno != ERANGE) {
+            return false;
+        }
+    }
+}
+
+// A marker of CreateTemporary: the temporary file cannot be what the target is.
+constexpr int kNotKept = -1;
+
 } // namespace
 
 std::string TSafeFileStream::TemporaryPrefix(const std::string& targetBaseName) {
@@ -304,7 +395,7 @@ void TSafeFileStream::Refuse(const std::string& reason) const {
     throw EFCreateError(FName, reason);
 }
 
-TSafeFileStream::TSafeFileStream(const std::string& targetFileName) : FName(targetFileName), FTarget(targetFileName) {
+TSafeFileStream::TSafeFileStream(const std::string& targetFileName) : FName(targetFileName) {
     try {
         Open();
     } catch (...) {
@@ -314,12 +405,9 @@ TSafeFileStream::TSafeFileStream(const std::string& targetFileName) : FName(targ
 }
 
 void TSafeFileStream::Open() {
-    struct stat linkInfo {};
-    if (::lstat(FTarget.c_str(), &linkInfo) == 0 && S_ISLNK(linkInfo.st_mode)) {
-        if (char* resolved = ::realpath(FTarget.c_str(), nullptr)) {
-            FTarget = resolved;
-            std::free(resolved); // NOLINT(cppcoreguidelines-no-malloc): realpath's own allocation
-        }
+    FTarget = FollowLinks(FName);
+    if (FTarget.empty()) {
+        Refuse(SystemErrorText(ELOOP));
     }
     // Look before opening: opening a device for writing may already do something to it.
     struct stat original {};
@@ -349,18 +437,34 @@ void TSafeFileStream::Open() {
     if (!known || !S_ISREG(original.st_mode)) {
         Refuse(known ? NotARegularFileText(original.st_mode) : SystemErrorText(errno));
     }
+    FOriginal = std::make_unique<struct stat>(original);
+    FRealTarget = RealPathOf(FTarget);
     // Replacing a file with further hard links would part it from them: every name must see the new content.
     if (original.st_nlink > 1) {
+        BeginInPlace();
+        return;
+    }
+    // In a folder with the sticky bit only the owner of a file or of the folder may replace it.
+    struct stat folder {};
+    if (::geteuid() != 0 && ::stat(FolderOf(FTarget).c_str(), &folder) == 0 && (folder.st_mode & S_ISVTX) != 0 &&
+        original.st_uid != ::geteuid() && folder.st_uid != ::geteuid()) {
+        BeginInPlace();
         return;
     }
     const int failure = CreateTemporary(&original);
-    if (failure == EACCES || failure == EPERM || failure == EROFS) {
-        return; // the folder takes no new file, but the file itself may be written
+    if (failure == EACCES || failure == EPERM || failure == EROFS || failure == kNotKept) {
+        // The folder takes no new file, or the new file cannot be what the old one is; the file itself may
+        // be written.
+        BeginInPlace();
+        return;
     }
     if (failure != 0) {
         throw EFCreateError(FName, failure);
     }
-    CloseQuietly(FTargetDescriptor);
+}
+
+void TSafeFileStream::BeginInPlace() {
+    FJournal = std::make_unique<TSaveJournal>(FName);
 }
 
 int TSafeFileStream::CreateTemporary(const struct stat* original) {
@@ -368,30 +472,60 @@ int TSafeFileStream::CreateTemporary(const struct stat* original) {
     const std::string prefix = TemporaryPrefix(BaseNameOf(FTarget));
     RemoveStaleTemporaries(folder, prefix);
     std::string name = folder + "/" + prefix + std::string(kTemporaryRandomLength, 'X') + kTemporarySuffix;
-    const int descriptor = ::mkostemps(name.data(), static_cast<int>(std::strlen(kTemporarySuffix)), O_CLOEXEC);
+    int descriptor = ::mkostemps(name.data(), static_cast<int>(std::strlen(kTemporarySuffix)), O_CLOEXEC);
     if (descriptor < 0) {
         return errno;
     }
-    FTemporaryName = name;
     // Held while the file is being written, so that another save of the same target does not take it for
     // one left by a crash.
     ::flock(descriptor, LOCK_EX | LOCK_NB);
-    mode_t mode;
     if (original != nullptr) {
-        // Owner and group as before where the system allows it; a user who may not give the file away may
-        // still keep its group. The mode is set afterwards, as a change of owner clears set-id bits.
-        if (::fchown(descriptor, original->st_uid, original->st_gid) != 0) {
-            ::fchown(descriptor, static_cast<uid_t>(-1), original->st_gid);
+        if (!CarryOver(descriptor, *original)) {
+            ::unlink(name.c_str());
+            ::close(descriptor);
+            return kNotKept;
         }
-        mode = original->st_mode & 07777;
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
-        mode = 0666 & ~mask;
+        ::fchmod(descriptor, 0666 & ~mask);
     }
-    ::fchmod(descriptor, mode);
+    FTemporaryName = name;
     FTemporary = std::make_unique<TFileStream>(descriptor, name, TFileStream::Mode::Create);
+    FTemporary->FSaveTemporary = true;
     return 0;
+}
+
+bool TSafeFileStream::CarryOver(int temporary, const struct stat& original) const {
+    // Owner and group first: a change of owner clears set-id bits, so the mode comes after it. A user who may
+    // not give the file to its owner (a colleague in the file's group) writes it in place instead.
+    if (::fchown(temporary, original.st_uid, original.st_gid) != 0 ||
+        ::fchmod(temporary, original.st_mode & 07777) != 0) {
+        return false;
+    }
+    // Every extended attribute the target carries, and none it does not (a default ACL of the folder gives the
+    // new file one). An access ACL set after the mode makes the group bits its mask again, as they were.
+    std::vector<std::string> wanted;
+    std::vector<std::string> present;
+    if (!AttributeNames(FTargetDescriptor, wanted) || !AttributeNames(temporary, present)) {
+        return false;
+    }
+    for (const std::string& name : present) {
+        if (std::find(wanted.begin(), wanted.end(), name) == wanted.end() &&
+            ::fremovexattr(temporary, name.c_str()) != 0) {
+            return false;
+        }
+    }
+    std::vector<char> value;
+    for (const std::string& name : wanted) {
+        if (!AttributeValue(FTargetDescriptor, name, value) ||
+            ::fsetxattr(temporary, name.c_str(), value.data(), value.size(), 0) != 0) {
+            return false;
+        }
+    }
+    struct stat now {};
+    return ::fstat(temporary, &now) == 0 && now.st_uid == original.st_uid && now.st_gid == original.st_gid &&
+           (now.st_mode & 07777) == (original.st_mode & 07777);
 }
 
 void TSafeFileStream::RemoveStaleTemporaries(const std::string& folder, const std::string& prefix) const {
@@ -467,11 +601,35 @@ void TSafeFileStream::Commit() {
 }
 
 void TSafeFileStream::CommitReplacement() {
+    FTemporary->Flush();
+    const auto size = static_cast<std::uint64_t>(FTemporary->FPosition);
+    if (const int error = SaveFaults::Step(TSaveStage::Temporary, size)) {
+        RaiseSafeWriteError(error);
+    }
     FTemporary->Sync();
     FTemporary->Close();
-    if (::rename(FTemporaryName.c_str(), FTarget.c_str()) != 0) {
-        RaiseSafeWriteError(errno);
+    int error = SaveFaults::Step(TSaveStage::Temporary, size + 1);
+    if (error == 0 && ::rename(FTemporaryName.c_str(), FTarget.c_str()) != 0) {
+        error = errno;
     }
+    if ((error == EPERM || error == EACCES) && FTargetDescriptor >= 0) {
+        // Refused although the file may be written (a shared folder, a security module): write it in place.
+        TFileStream written(FTemporaryName, TFileStream::Mode::Read);
+        std::vector<unsigned char> piece(64 * 1024);
+        while (const std::size_t n = written.Read(piece.data(), piece.size())) {
+            FMemory.WriteAll(piece.data(), n);
+        }
+        FTemporary.reset();
+        ::unlink(FTemporaryName.c_str());
+        FTemporaryName.clear();
+        BeginInPlace();
+        CommitInPlace();
+        return;
+    }
+    if (error != 0) {
+        RaiseSafeWriteError(error);
+    }
+    FTemporaryName.clear();
     FCommitted = true;
     // Make the new directory entry itself durable; a failure here cannot undo the save any more.
     const int folder = ::open(FolderOf(FTarget).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -479,41 +637,48 @@ void TSafeFileStream::CommitReplacement() {
         ::fsync(folder);
         ::close(folder);
     }
+    // A journal of an interrupted save of the old file is older than what the file now holds.
+    TSaveJournal::Forget(FOriginal ? FRealTarget : RealPathOf(FTarget), FOriginal.get());
 }
 
 void TSafeFileStream::CommitInPlace() {
     const std::vector<unsigned char>& bytes = FMemory.Bytes();
     const auto size = static_cast<off_t>(bytes.size());
-    // Claim the space first: a disk that is full refuses before a byte of the old content is overwritten.
     struct stat info {};
-    if (::fstat(FTargetDescriptor, &info) == 0 && info.st_size < size) {
+    if (::fstat(FTargetDescriptor, &info) != 0) {
+        RaiseSafeWriteError(errno);
+    }
+    // The complete new content is on the disk beside the file before a byte of the file is overwritten.
+    FJournal->Write(FRealTarget, info, bytes);
+    // Claim the space first: a disk that is full refuses before a byte of the old content is overwritten.
+    if (info.st_size < size) {
         const int error = ::posix_fallocate(FTargetDescriptor, 0, size);
         if (error != 0 && error != EINVAL && error != EOPNOTSUPP) {
+            FJournal->Finish(); // the file is as before
             RaiseSafeWriteError(error);
         }
     }
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written =
-            ::pwrite(FTargetDescriptor, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            RaiseSafeWriteError(errno);
-        }
-        if (written == 0) {
-            RaiseSafeWriteError(EIO);
-        }
-        done += static_cast<std::size_t>(written);
+    int error = SaveFaults::WriteAt(FTargetDescriptor, TSaveStage::InPlace, bytes.data(), bytes.size(), 0);
+    if (error == 0) {
+        error = SaveFaults::Step(TSaveStage::InPlace, bytes.size());
     }
-    if (::ftruncate(FTargetDescriptor, size) != 0 || ::fsync(FTargetDescriptor) != 0) {
-        RaiseSafeWriteError(errno);
+    if (error == 0 && (::ftruncate(FTargetDescriptor, size) != 0 || ::fsync(FTargetDescriptor) != 0)) {
+        error = errno;
+    }
+    if (error != 0) {
+        // The file may be half written; its journal stays, and the next open completes the save from it.
+        throw EWriteError(TolvaneFormat("Stream-Schreibfehler: %s Die Datei ist womöglich nur zum Teil geschrieben; "
+                                        "beim nächsten Öffnen schließt Notaro das Speichern aus der Sicherung ab.",
+                                        {SystemErrorText(error)}));
     }
     const int result = ::close(FTargetDescriptor);
     FTargetDescriptor = -1;
     if (result != 0 && errno != EINTR) {
         RaiseSafeWriteError(errno);
     }
+    if (const int step = SaveFaults::Step(TSaveStage::InPlace, bytes.size() + 1)) {
+        RaiseSafeWriteError(step);
+    }
+    FJournal->Finish();
     FCommitted = true;
 }

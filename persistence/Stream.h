@@ -81,6 +81,8 @@ public:
     std::int64_t Size() const noexcept { return FSize; }
 
 protected:
+    friend class TSafeFileStream; // marks its temporary file as a save's, for the fault seam
+
     [[noreturn]] void RaiseWriteError(int errorNumber) const;
 
 private:
@@ -94,17 +96,26 @@ private:
     std::unique_ptr<unsigned char[]> FBuffer;
     std::size_t FBufferStart = 0; // reading: next byte to deliver
     std::size_t FBufferEnd = 0;   // reading: end of valid bytes; writing: bytes waiting
+    bool FSaveTemporary = false;  // the temporary file of a save: its writes meet SaveFaults
 
     void InitBuffer();
 };
 
+class TSaveJournal;
+
 // Writes a file without ever leaving it half-written. Normally the bytes go to a temporary file beside the
-// target, which replaces the target only when every byte is written and on the disk; the replacement keeps the
-// target's mode and, where the system allows, its owner and group. A target with further hard links, or one in
-// a folder where no new file may be created, is written in place instead: the bytes are collected in memory and
-// written over the file only in Commit, then the file is cut to the new size and synced.
-// Until Commit succeeds the target is untouched. The target must be a regular file the user may write (or not
-// exist yet); anything else is refused with EFCreateError before a byte is written.
+// target, which replaces the target only when every byte is written and on the disk. The replacement carries
+// what the target carried: owner, group, mode and every extended attribute (access control lists included).
+// Where the replacement cannot be what the target was, the target is written in place instead: a target with
+// further hard links, in a folder where no new file may be created or where it may not be replaced (a shared
+// folder with the sticky bit), whose owner, group, mode or attributes the new file cannot take over, or whose
+// replacement is refused at the end. Writing in place collects the bytes in memory and writes them over the file
+// only in Commit, after their complete copy is in a journal in the user's state folder (TSaveJournal), so that a
+// crash while the file is written is mended when it is next opened; then the file is cut to the new size and
+// synced. Without a state folder for the journal the save is refused.
+// Until Commit the target is untouched. The target must be a regular file the user may write (or not exist
+// yet); anything else is refused with EFCreateError before a byte is written. A symbolic link is followed to
+// where it points, also when nothing is there yet, and stays a link.
 class TSafeFileStream : public TStream {
 public:
     explicit TSafeFileStream(const std::string& targetFileName);
@@ -117,10 +128,12 @@ public:
     void Seek(std::int64_t offset) override;
 
     // Raises EWriteError when the bytes cannot reach the disk; the target is then as before, except after a
-    // failure of the disk while writing in place.
+    // failure of the disk while writing in place, which the journal mends at the next open.
     void Commit();
 
     bool InPlace() const noexcept { return !FTemporary; }
+    // The file written: the target, or where the symbolic link of that name points.
+    const std::string& Target() const noexcept { return FTarget; }
 
     // The start of the name of every temporary file made for a target of this name ("schule.ntz"). It is
     // followed by six letters or digits and ".tmp"; nothing else bears such a name, so a file left by a crash
@@ -130,14 +143,19 @@ public:
 private:
     std::string FName;                       // as given, for messages
     std::string FTarget;                     // the file written: a symbolic link is followed, so it stays a link
-    int FTargetDescriptor = -1;              // writing in place: the target, open for writing
+    std::string FRealTarget;                 // its real path, naming it in the journal
+    int FTargetDescriptor = -1;              // an existing target, open for writing
+    std::unique_ptr<struct stat> FOriginal;  // the existing target as it was opened
     std::unique_ptr<TFileStream> FTemporary; // replacing: the temporary file
     std::string FTemporaryName;
-    TMemoryStream FMemory; // writing in place: the whole content until Commit
+    TMemoryStream FMemory;                  // writing in place: the whole content until Commit
+    std::unique_ptr<TSaveJournal> FJournal; // writing in place
     bool FCommitted = false;
 
     void Open();
-    int CreateTemporary(const struct stat* original); // 0 or the errno of the failure
+    void BeginInPlace();
+    int CreateTemporary(const struct stat* original); // 0, the errno of the failure, or kNotKept
+    bool CarryOver(int temporary, const struct stat& original) const;
     void RemoveStaleTemporaries(const std::string& folder, const std::string& prefix) const;
     void CommitInPlace();
     void CommitReplacement();

@@ -11,6 +11,7 @@ packages=(
     gettext xvfb xauth imagemagick xdg-utils fonts-dejavu-core adwaita-icon-theme
     python3 python3-xlrd python3-pyftpdlib
     dpkg-dev file lintian desktop-file-utils appstream shared-mime-info scdoc man-db
+    acl
 )
 
 sudo_cmd=()

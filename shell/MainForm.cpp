@@ -4,6 +4,7 @@
 #include "model/Bearbeitung.h"
 
 #include "DocumentPreload.h"
+#include "FileName.h"
 #include "Icons.h"
 #include "InfoWindow.h"
 #include "PasswordDlg.h"
@@ -11,6 +12,7 @@
 #include "Startup.h"
 #include "WelcomeView.h"
 
+#include "core/TolvaneSystemError.h"
 #include "model/NotaroDatei.h"
 #include "model/OffeneNoten.h"
 #include "ui/AnsiText.h"
@@ -49,6 +51,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 constexpr int kInitialWidth = 816;
@@ -64,11 +68,37 @@ const QString kSection = QStringLiteral("ApplikationsFenster");
 const QString kLastFile = QStringLiteral("StatusBar.SimpleText");
 
 QString DocumentFileName() {
-    return QFile::decodeName(QByteArray::fromStdString(NotaroDatei->Dateiname));
+    return DecodeFileName(NotaroDatei->Dateiname);
 }
 
 std::string EncodedFileName(const QString& fileName) {
-    return QFile::encodeName(fileName).toStdString();
+    return EncodeFileName(fileName);
+}
+
+// What completing or dropping an interrupted save of the file to open found before its stamp was taken; told
+// once the file is read.
+TJournalOutcome gInterruptedSave = TJournalOutcome::None;
+
+// The stamp of a file about to be read, taken after an interrupted save of it was completed, so that the
+// completion does not count as a change by someone else at the next save. A failure shows when it is read.
+TTolvaneFileStamp StampAfterSettling(const std::string& fileName) {
+    gInterruptedSave = TJournalOutcome::None;
+    try {
+        gInterruptedSave = TSaveJournal::Settle(fileName);
+    } catch (...) { // NOLINT(bugprone-empty-catch): the read meets it again and reports it
+    }
+    return TTolvaneFileStamp::Of(fileName);
+}
+
+// Tells the teacher that the last save of the file just read had been interrupted, and how it ended.
+void ReportInterruptedSave() {
+    const TJournalOutcome read = std::exchange(NotaroDatei->UnterbrochenesSpeichern, TJournalOutcome::None);
+    const TJournalOutcome before = std::exchange(gInterruptedSave, TJournalOutcome::None);
+    const TJournalOutcome outcome = read != TJournalOutcome::None ? read : before;
+    if (outcome != TJournalOutcome::None) {
+        TMessageBox::ShowInformation(Translate("Hinweis"), QString::fromStdString(JournalOutcomeText(
+                                                               outcome, DocumentFileName().toStdString())));
+    }
 }
 
 QStringList FileFilters() {
@@ -598,7 +628,7 @@ void TMainForm::OpenFile(const QString& fileName) {
     // A welcome view built just now shows the document as it is; only a change of the document below makes it
     // out of date. With a big school that saves counting the missing marks twice at start.
     FWelcomeViewCurrent = viewBuiltNow;
-    if (!QFileInfo::exists(fileName)) {
+    if (!FileNameExists(fileName)) {
         if (preloaded && !preload->Error) {
             ReplaceByEmptyDocument(); // gone since it was read: as if never read
         }
@@ -613,7 +643,7 @@ void TMainForm::OpenFile(const QString& fileName) {
         // second Notaro opening it meanwhile learns that it is open here.
         FLock.Acquire(EncodedFileName(fileName));
         // Taken before the read: a change made while it ran shows at the next save.
-        const TTolvaneFileStamp stamp = preloaded ? preload->Stamp : TTolvaneFileStamp::Of(EncodedFileName(fileName));
+        const TTolvaneFileStamp stamp = preloaded ? preload->Stamp : StampAfterSettling(EncodedFileName(fileName));
         if (preloaded ? AcceptPreload(preload->Error) : LoadDocument(fileName)) {
             FDiskStamp = stamp;
             FDiskStampFile = NotaroDatei->Dateiname;
@@ -639,8 +669,10 @@ bool TMainForm::LoadDocument(const QString& fileName) {
         NotaroDatei->LoadFromFile(EncodedFileName(fileName));
         Bearbeitung().Clear(); // another file: nothing of the last one can be undone into it
         FWelcomeViewCurrent = false;
+        ReportInterruptedSave();
         return true;
     } catch (...) {
+        gInterruptedSave = TJournalOutcome::None;
         ShowEscapedError(std::current_exception());
         return false;
     }
@@ -652,6 +684,7 @@ bool TMainForm::AcceptPreload(const std::exception_ptr& error) {
         return false;
     }
     Bearbeitung().Clear(); // read in the background: as after any other read, nothing is left to undo
+    ReportInterruptedSave();
     return true;
 }
 
@@ -851,9 +884,7 @@ bool TMainForm::WriteDocument() {
         // tells the teacher what to mend (a write-protected file, a full disk).
         TMessageBoxSpec box = mbxFehlerDateiSchreiben;
         box.Text += QStringLiteral("\n\n%s");
-        TMessageBox::Show(box, {dynamic_cast<const std::bad_alloc*>(&error) != nullptr
-                                    ? QStringLiteral("Nicht genügend Arbeitsspeicher.")
-                                    : QString::fromUtf8(error.what())});
+        TMessageBox::Show(box, {QString::fromStdString(ExceptionText(error))});
         return false;
     }
     FDiskStamp = TTolvaneFileStamp::Of(NotaroDatei->Dateiname);

@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "DocumentPreload.h"
+#include "FileName.h"
 #include "Icons.h"
 #include "MainForm.h"
 
@@ -11,6 +12,7 @@
 #include "update/CheckForUpdate.h"
 #include "update/Notaro5Product.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
@@ -22,6 +24,8 @@
 #include <filesystem>
 #include <string_view>
 #include <system_error>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -40,9 +44,21 @@ QString ProgramFile(const char* argv0) {
 // Starts reading the file that the main window will open, if it exists; the main window shows what is wrong
 // with a file that does not.
 void PreloadFile(const QString& fileName) {
-    if (!fileName.isEmpty() && QFileInfo(fileName).isFile()) {
-        TDocumentPreload::Start(QFile::encodeName(fileName).toStdString());
+    const std::string bytes = EncodeFileName(fileName);
+    struct stat info {};
+    if (!fileName.isEmpty() && ::stat(bytes.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+        TDocumentPreload::Start(bytes);
     }
+}
+
+// The arguments as the file system spells them: Qt's own list turns bytes that are not UTF-8 into U+FFFD for good,
+// and the file could not be found by its name any more.
+QStringList ArgumentsAsGiven(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments << DecodeFileName(argv[i]);
+    }
+    return arguments;
 }
 
 // `notaro --version`: the installed version, as the welcome view shows it, without a window, so that an
@@ -89,7 +105,7 @@ QString StartFileFromArguments(const QStringList& arguments) {
         }
         const QUrl url(argument);
         const QString path = url.isLocalFile() ? url.toLocalFile() : argument;
-        return QFileInfo(path).absoluteFilePath();
+        return QDir::cleanPath(AbsoluteFileName(path));
     }
     return {};
 }
@@ -108,8 +124,8 @@ int RunNotaro(int argc, char** argv, const std::function<void(TMainForm&)>& crea
         PreloadFile(TMainForm::KeptLastFile());
     }
 
-    TNotaroApplication application(argc, argv);
-    const QString startFile = StartFileFromArguments(QCoreApplication::arguments());
+    TNotaroApplication application(argc, argv); // takes Qt's own options out of argv
+    const QString startFile = StartFileFromArguments(ArgumentsAsGiven(argc, argv));
     if (!startFile.isEmpty()) {
         PreloadFile(startFile);
     }
@@ -128,8 +144,8 @@ int RunNotaro(int argc, char** argv, const std::function<void(TMainForm&)>& crea
         QCoreApplication::installTranslator(&qtTexts);
     }
 
-    // The update check's hourglass is the library's own counter; it shows Qt's override cursor. The events are
-    // let through once so that the cursor is on screen before the transfer blocks.
+    // The library's hourglass (a blocking update check) is its own counter; it shows Qt's override cursor. The
+    // events are let through once so that the cursor is on screen before the work blocks.
     WaitCursor().SetHooks(
         [] {
             QApplication::setOverrideCursor(Qt::WaitCursor);

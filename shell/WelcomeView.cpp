@@ -1,5 +1,6 @@
 #include "WelcomeView.h"
 
+#include "FileName.h"
 #include "Icons.h"
 
 #include "model/NotaroDatei.h"
@@ -9,6 +10,7 @@
 #include "ui/StorageModule.h"
 #include "ui/Translation.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
@@ -18,6 +20,8 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -80,12 +84,18 @@ void MakeWhite(QWidget* widget) {
 }
 
 QString DocumentFileName() {
-    return QFile::decodeName(QByteArray::fromStdString(NotaroDatei->Dateiname));
+    return DecodeFileName(NotaroDatei->Dateiname);
 }
 
-QString FileDate(const QFileInfo& file) {
-    // A file that has gone since it was opened has no date to show.
-    return file.exists() ? DateTimeToText(file.lastModified(), TTranslation::UiLocale()) : QString();
+QString FileDate(const std::string& fileName) {
+    // A file that has gone since it was opened has no date to show. Asked by its bytes: Qt's file queries
+    // would not find a file whose name is not UTF-8.
+    struct stat info {};
+    if (::stat(fileName.c_str(), &info) != 0) {
+        return {};
+    }
+    const qint64 ms = static_cast<qint64>(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000;
+    return DateTimeToText(QDateTime::fromMSecsSinceEpoch(ms), TTranslation::UiLocale());
 }
 
 // The document's remark with its line breaks (CR LF in the file) as the memo expects them.
@@ -227,8 +237,8 @@ void TWelcomeView::RefreshDateiInfo() {
     const QString id = QStringLiteral(" , ID = ");
     lblDateiname->setText(Translate("Dateiname") + kSeparator + file.fileName());
     lblOrt->setText(Translate("Verzeichnis") + kSeparator + file.path());
-    lblErstellt->setText(Translate("Erstellt") + kSeparator + FileDate(file));
-    lblGeaendert->setText(Translate("Geändert") + kSeparator + FileDate(file));
+    lblErstellt->setText(Translate("Erstellt") + kSeparator + FileDate(datei.Dateiname));
+    lblGeaendert->setText(Translate("Geändert") + kSeparator + FileDate(datei.Dateiname));
     lblSignatur->setText(Translate("Signatur") + kSeparator + AnsiToQString(datei.Signatur.view()) + id +
                          QString::number(datei.SignaturID));
     lblZeitraum->setText(Translate("Zeitraum") + kSeparator + AnsiToQString(datei.Zeitraum.view()) + id +

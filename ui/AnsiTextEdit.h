@@ -11,6 +11,11 @@ class TAnsiTextEdit : public QPlainTextEdit {
 public:
     explicit TAnsiTextEdit(QWidget* parent = nullptr);
 
+    // The most characters the text may have; input that would make it longer is refused with a hint. Text put
+    // in by the program is taken as it is, and may be shortened. -1: no bound.
+    void SetMaxLength(int characters) { FMaxLength = characters; }
+    int MaxLength() const { return FMaxLength; }
+
 Q_SIGNALS:
     // Emitted with a short German hint when input was refused.
     void refused(const QString& hint);
@@ -24,4 +29,6 @@ protected:
 private:
     // Whether `text` may be inserted; emits `refused` when not.
     bool Accepts(const QString& text);
+
+    int FMaxLength = -1;
 };

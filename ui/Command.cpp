@@ -3,6 +3,8 @@
 #include "MessageBox.h"
 #include "Translation.h"
 
+#include "core/TolvaneSystemError.h"
+
 #include <new>
 
 void ShowEscapedError(const std::exception_ptr& error) {
@@ -11,7 +13,7 @@ void ShowEscapedError(const std::exception_ptr& error) {
     } catch (const std::bad_alloc&) {
         TMessageBox::ShowError(Translate("Nicht genügend Arbeitsspeicher."));
     } catch (const std::exception& e) {
-        TMessageBox::ShowError(QString::fromUtf8(e.what()));
+        TMessageBox::ShowError(QString::fromStdString(ExceptionText(e))); // the system's errors in German too
     } catch (...) {
         TMessageBox::ShowError(Translate("Unbekannter Fehler."));
     }

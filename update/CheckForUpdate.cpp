@@ -4,6 +4,7 @@
 #include "TolvaneMsgBox.h"
 #include "TolvaneUpdateChecker.h"
 #include "TolvaneUpdateLauncher.h"
+#include "UpdateProgress.h"
 #include "core/TolvaneFilePath.h"
 #include "ui/StorageModule.h"
 
@@ -39,7 +40,13 @@ void SetUpdateExitAction(std::function<void()> action) {
 void CheckForUpdate(std::string_view location) {
     const std::string installed = TNotaro5Product::InstalledVersion();
     TTolvaneUpdateChecker checker(TNotaro5Product::ProductCode, installed);
-    if (!checker.Check(location)) {
+    // Off the interface thread: a slow server must not freeze the window, which would look hung.
+    bool picked = false;
+    if (!TUpdateProgressDlg::Run(
+            [&](std::stop_token stop) { picked = checker.CheckInBackground(location, std::move(stop)); })) {
+        return; // cancelled: the teacher knows
+    }
+    if (!picked) {
         NotaroBox(TTolvaneMsgBox::TIcon::Information, TTolvaneMsgBox::TButtons::Ok, Notaro5UpdateTexts::UpToDate)
             .Execute({FromUtf8(installed)});
         return;

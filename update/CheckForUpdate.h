@@ -7,8 +7,11 @@
 
 // The command "Auf Update prüfen...": asks `location` (Notaro5UpdateLocation for the real command) for a newer
 // package of Notaro 5 for the installed version, asks the user, and on consent starts the updater and ends the
-// program. A failure to fetch or read the update information is not caught here: ETolvaneUpdateCheckerError
-// "Keine Überprüfung möglich!" goes on to the caller's error box. A missing updater goes unreported.
+// program. The question goes to the server on a thread of its own behind a small modal window "Suche nach
+// Aktualisierungen …" with "Abbrechen", so that the interface keeps repainting; cancelled, the command ends
+// without a word. A failure to fetch or read the update information is not caught here:
+// ETolvaneUpdateCheckerError "Keine Überprüfung möglich!" goes on to the caller's error box. A missing updater
+// goes unreported.
 void CheckForUpdate(std::string_view location);
 
 // What ends the program once the updater runs; by default the application's event loop is told to exit at once,

@@ -84,9 +84,17 @@ std::string UrlOf(const TTolvaneURI& uri, const char* scheme, std::int32_t defau
            uri.Document();
 }
 
-// Settings every transfer shares: the one allowed protocol, the time-outs, no signals, no proxy, no redirect.
+// Asked by libcurl while a transfer runs, also while it waits for a connection or for data: a non-zero answer
+// ends the transfer.
+int Progress(void* stop, curl_off_t /*downloadTotal*/, curl_off_t /*downloaded*/, curl_off_t /*uploadTotal*/,
+             curl_off_t /*uploaded*/) {
+    return static_cast<const std::stop_token*>(stop)->stop_requested() ? 1 : 0;
+}
+
+// Settings every transfer shares: the one allowed protocol, the time-outs, no signals, no proxy, no redirect, and
+// the end of the transfer when `stop` is requested.
 void SetCommonOptions(CURL* handle, const char* protocol, const TTolvaneTransferTimeouts& timeouts, TReceived& received,
-                      char* errorBuffer) {
+                      char* errorBuffer, const std::stop_token& stop) {
     Curl().SetOpt(handle, CURLOPT_PROTOCOLS_STR, protocol);
     Curl().SetOpt(handle, CURLOPT_REDIR_PROTOCOLS_STR, protocol);
     Curl().SetOpt(handle, CURLOPT_FOLLOWLOCATION, 0L);
@@ -101,6 +109,11 @@ void SetCommonOptions(CURL* handle, const char* protocol, const TTolvaneTransfer
     Curl().SetOpt(handle, CURLOPT_WRITEFUNCTION, Receive);
     Curl().SetOpt(handle, CURLOPT_WRITEDATA, &received);
     Curl().SetOpt(handle, CURLOPT_ERRORBUFFER, errorBuffer);
+    if (stop.stop_possible()) {
+        Curl().SetOpt(handle, CURLOPT_NOPROGRESS, 0L);
+        Curl().SetOpt(handle, CURLOPT_XFERINFOFUNCTION, Progress);
+        Curl().SetOpt(handle, CURLOPT_XFERINFODATA, &stop);
+    }
 }
 
 void Perform(CURL* handle, const char* errorBuffer) {
@@ -124,7 +137,7 @@ std::string TTolvaneTransfer::FetchFtp(const TTolvaneURI& uri) const {
     TCurlHandle handle = NewHandle();
     TReceived received;
     char errorBuffer[CURL_ERROR_SIZE] = {};
-    SetCommonOptions(handle.get(), "ftp", FTimeouts, received, errorBuffer);
+    SetCommonOptions(handle.get(), "ftp", FTimeouts, received, errorBuffer, FStop);
     Curl().SetOpt(handle.get(), CURLOPT_URL, url.c_str());
     Curl().SetOpt(handle.get(), CURLOPT_USERNAME, user.c_str());
     Curl().SetOpt(handle.get(), CURLOPT_PASSWORD, password.c_str());
@@ -147,7 +160,7 @@ std::string TTolvaneTransfer::FetchHttp(const TTolvaneURI& uri) const {
     TCurlHandle handle = NewHandle();
     TReceived received;
     char errorBuffer[CURL_ERROR_SIZE] = {};
-    SetCommonOptions(handle.get(), "http", FTimeouts, received, errorBuffer);
+    SetCommonOptions(handle.get(), "http", FTimeouts, received, errorBuffer, FStop);
     Curl().SetOpt(handle.get(), CURLOPT_URL, url.c_str());
     Curl().SetOpt(handle.get(), CURLOPT_HTTPGET, 1L);
     Curl().SetOpt(handle.get(), CURLOPT_USERAGENT, "Notaro 5");

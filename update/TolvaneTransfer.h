@@ -4,6 +4,7 @@
 #include "core/TolvaneExceptions.h"
 
 #include <chrono>
+#include <stop_token>
 #include <string>
 
 // How long a transfer waits before it gives up: for the connection to be made, for the next data once it is (on
@@ -22,14 +23,16 @@ public:
     using ETolvaneException::ETolvaneException;
 };
 
-// Fetches one small document into memory over FTP or HTTP, blocking the calling thread. Each call allows only
-// its own protocol (no redirects, no proxy) and closes its connection before it returns or throws.
+// Fetches one small document into memory over FTP or HTTP, blocking the calling thread, which may be any. Each
+// call allows only its own protocol (no redirects, no proxy) and closes its connection before it returns or
+// throws. A request to `stop` ends a running transfer within about a second, with ETolvaneTransferError.
 class TTolvaneTransfer {
 public:
     // The most a transfer accepts; more ends it with an error.
     static constexpr long long MaxSize = 4 * 1024 * 1024;
 
-    explicit TTolvaneTransfer(TTolvaneTransferTimeouts timeouts = {}) : FTimeouts(timeouts) {}
+    explicit TTolvaneTransfer(TTolvaneTransferTimeouts timeouts = {}, std::stop_token stop = {})
+        : FTimeouts(timeouts), FStop(std::move(stop)) {}
 
     // Passive mode, binary transfer, the URI's port or 21, the URI's user and password or "anonymous" with an
     // empty password; changes into the URI's folder and retrieves its document.
@@ -39,4 +42,5 @@ public:
 
 private:
     TTolvaneTransferTimeouts FTimeouts;
+    std::stop_token FStop;
 };

@@ -27,11 +27,15 @@ TTolvaneTransferTimeouts TTolvaneUpdateChecker::DefaultTimeouts() {
 
 bool TTolvaneUpdateChecker::Check(std::string_view location) {
     const TTolvaneWaitGuard wait;
+    return CheckInBackground(location);
+}
+
+bool TTolvaneUpdateChecker::CheckInBackground(std::string_view location, std::stop_token stop) {
     FFoundIndex = -1;
     FInfos.Clear();
     const TTolvaneURI uri(location);
     try {
-        Fetch(uri);
+        Fetch(uri, stop);
     } catch (...) {
         // Whatever went wrong, the user can do nothing but try again later; the details help no one.
         FInfos.Clear();
@@ -49,12 +53,12 @@ bool TTolvaneUpdateChecker::Check(std::string_view location) {
     return false;
 }
 
-void TTolvaneUpdateChecker::Fetch(const TTolvaneURI& uri) {
+void TTolvaneUpdateChecker::Fetch(const TTolvaneURI& uri, const std::stop_token& stop) {
     if (uri.IsLocalPath()) {
         FInfos.LoadFromFile(uri.LocalPath());
         return;
     }
-    const TTolvaneTransfer transfer(FTimeouts);
+    const TTolvaneTransfer transfer(FTimeouts, stop);
     std::string bytes;
     if (uri.IsProtocol("ftp")) {
         bytes = transfer.FetchFtp(uri);

@@ -6,6 +6,7 @@
 #include "core/TolvaneText.h"
 
 #include <cstdint>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -16,15 +17,18 @@ inline constexpr std::string_view CheckFailed = T_("Keine Überprüfung möglich
 
 // Asks an update location whether a newer package of one product exists for the installed version. A location
 // is a local path, an ftp:// or an http:// URI; any other protocol offers nothing. The check blocks the calling
-// thread and shows the wait cursor meanwhile.
+// thread.
 class TTolvaneUpdateChecker {
 public:
     TTolvaneUpdateChecker(const TGuid& productCode, std::string currentVersion);
 
     // Fetches and reads the update information and picks the first package of the product whose version is
     // higher than the current one and whose minimum is not. True when one was picked. Any failure to fetch or
-    // read raises ETolvaneUpdateCheckerError "Keine Überprüfung möglich!".
+    // read raises ETolvaneUpdateCheckerError "Keine Überprüfung möglich!". Shows the wait cursor meanwhile.
     bool Check(std::string_view location);
+    // The same without the wait cursor, so that it may run on a thread of its own while the interface goes on; a
+    // request to `stop` ends a transfer early, which then fails as any other.
+    bool CheckInBackground(std::string_view location, std::stop_token stop = {});
     // The picked package, or none unless the last Check returned true.
     const TTolvaneUpdateInfo* FoundInfo() const;
 
@@ -38,7 +42,7 @@ public:
     static TTolvaneTransferTimeouts DefaultTimeouts();
 
 private:
-    void Fetch(const TTolvaneURI& uri);
+    void Fetch(const TTolvaneURI& uri, const std::stop_token& stop);
 
     TGuid FProductCode;
     std::string FCurrentVersion;

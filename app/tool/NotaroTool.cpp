@@ -2,8 +2,10 @@
 
 #include "SampleSchool.h"
 
+#include "core/TolvaneSystemError.h"
 #include "model/NotaroDatei.h"
 #include "persistence/Errors.h"
+#include "persistence/SaveJournal.h"
 #include "persistence/Stream.h"
 #include "persistence/Windows1252.h"
 
@@ -105,13 +107,27 @@ long long NumberOption(const std::string& name, const std::string& value, long l
     return number;
 }
 
+// Reads a data file; an interrupted save of it that the read completed or dropped is told on `err`, so that
+// what goes to `out` stays as it always is (JSON included).
+void Load(TNotaroDatei& datei, const std::string& fileName, std::ostream& err,
+          std::vector<unsigned char>* bytes = nullptr) {
+    if (bytes != nullptr) {
+        datei.LoadFromFile(fileName, *bytes);
+    } else {
+        datei.LoadFromFile(fileName);
+    }
+    if (datei.UnterbrochenesSpeichern != TJournalOutcome::None) {
+        err << "notaro-tool: " << JournalOutcomeText(datei.UnterbrochenesSpeichern, fileName) << "\n";
+    }
+}
+
 void ExpectArguments(const std::vector<std::string>& args, std::size_t count) {
     if (args.size() != count) {
         throw TUsageError{"Falsche Anzahl von Argumenten für \"" + args[0] + "\"."};
     }
 }
 
-int Info(const std::vector<std::string>& args, std::ostream& out) {
+int Info(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     bool json = false;
     std::vector<std::string> positional;
     for (std::size_t i = 1; i < args.size(); ++i) {
@@ -127,7 +143,7 @@ int Info(const std::vector<std::string>& args, std::ostream& out) {
         throw TUsageError{"info erwartet genau eine Datei."};
     }
     TNotaroDatei datei;
-    datei.LoadFromFile(positional[0]);
+    Load(datei, positional[0], err);
     const int kurse = datei.CountKurse();
     const int offen = datei.CountOffeneNoten();
     if (json) {
@@ -182,13 +198,13 @@ private:
     std::optional<std::size_t> FFirstDifference;
 };
 
-int Check(const std::vector<std::string>& args, std::ostream& out) {
+int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     ExpectArguments(args, 2);
     const std::string& fileName = args[1];
     // The file is read once: what is compared is exactly what was read, even if the file changes meanwhile.
     TNotaroDatei datei;
     std::vector<unsigned char> bytes;
-    datei.LoadFromFile(fileName, bytes);
+    Load(datei, fileName, err, &bytes);
     TCompareStream written(bytes);
     datei.SaveToStream(written, TNotaroDatei::DateiPuffer);
 
@@ -205,10 +221,10 @@ int Check(const std::vector<std::string>& args, std::ostream& out) {
     return kOk;
 }
 
-int Resave(const std::vector<std::string>& args, std::ostream& out) {
+int Resave(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     ExpectArguments(args, 3);
     TNotaroDatei datei;
-    datei.LoadFromFile(args[1]);
+    Load(datei, args[1], err);
     datei.Dateiname = args[2];
     datei.SaveToFile();
     out << "Gespeichert: " << args[2] << "\n";
@@ -294,13 +310,13 @@ int RunNotaroTool(const std::vector<std::string>& arguments, std::ostream& out, 
     }
     try {
         if (command == "info") {
-            return Info(arguments, out);
+            return Info(arguments, out, err);
         }
         if (command == "check") {
-            return Check(arguments, out);
+            return Check(arguments, out, err);
         }
         if (command == "resave") {
-            return Resave(arguments, out);
+            return Resave(arguments, out, err);
         }
         if (command == "new") {
             return New(arguments, out);
@@ -319,7 +335,7 @@ int RunNotaroTool(const std::vector<std::string>& arguments, std::ostream& out, 
         err << "notaro-tool: Nicht genügend Arbeitsspeicher.\n";
         return kBadInput;
     } catch (const std::exception& error) {
-        err << "notaro-tool: " << error.what() << "\n";
+        err << "notaro-tool: " << ExceptionText(error) << "\n"; // the system's errors in German too
         return kBadInput;
     }
 }

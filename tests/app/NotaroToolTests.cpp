@@ -1,13 +1,16 @@
+#include "common/StateFolder.h"
 #include "common/TempDir.h"
 #include "model/Fixtures.h"
 
 #include "NotaroTool.h"
 #include "model/NotaroDatei.h"
+#include "persistence/SaveFault.h"
 
 #include <gtest/gtest.h>
 #include <set>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -181,6 +184,38 @@ TEST(NotaroTool, HashAndNewMatchWhatTheFileStores) {
     const std::string file = dir.File("leer.ntz");
     EXPECT_EQ(Tool({"new", file}).Code, 0);
     EXPECT_EQ(ReadFileBytes(file), NewDocumentImage().Data);
+}
+
+// A save of a file with two names (written in place) killed half way: whatever opens the file next completes
+// the save first and says so where the output is not disturbed.
+TEST(NotaroTool, AnInterruptedSaveIsCompletedBeforeTheFileIsReadAndToldOnTheSide) {
+    const TestStateFolder state;
+    TempDir dir;
+    const std::string file = dir.File("schule.ntz");
+    ASSERT_EQ(Tool({"sample", file, "--classes", "3", "--pupils", "5", "--courses", "4"}).Code, 0);
+    ASSERT_EQ(::link(file.c_str(), dir.File("zweiter Name.ntz").c_str()), 0);
+    TNotaroDatei datei;
+    datei.LoadFromFile(file);
+    datei.Mandant = 4711;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        SetSaveFault(TSaveFault{TSaveStage::InPlace, 200, true});
+        datei.SaveToFile();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    const Result info = Tool({"info", file, "--json"});
+    EXPECT_EQ(info.Code, 0) << info.Err;
+    EXPECT_NE(info.Out.find("\"mandant\":4711"), std::string::npos) << info.Out;
+    EXPECT_EQ(info.Err, "notaro-tool: Das letzte Speichern der Datei \"" + file +
+                            "\" wurde unterbrochen. Notaro hat es jetzt abgeschlossen: Die Datei enthält, was damals "
+                            "gespeichert wurde.\n");
+    const Result again = Tool({"check", file});
+    EXPECT_EQ(again.Code, 0);
+    EXPECT_EQ(again.Err, "") << "told once";
 }
 
 } // namespace

@@ -282,4 +282,40 @@ TEST_F(EditPath, TheOldestStepsGoBeyondTheLimit) {
     EXPECT_EQ(Kurs->Position, 1) << "the value before the oldest kept step";
 }
 
+// Long remark texts fill the memory bound long before the count of steps: the oldest steps go, what is kept
+// still undoes exactly, and the newest step stays however much it holds.
+TEST_F(EditPath, TheHistoryHoldsNoMoreMemoryThanItsBound) {
+    TBearbeitung bearbeitung;
+    const std::string big(10 * 1024 * 1024, 'x');
+    const auto text = [&big](int i) { return AnsiString(big + static_cast<char>('a' + i)); };
+    for (int i = 0; i < 10; ++i) {
+        bearbeitung.BemerkungAendern(*Schueler, 0, 0, "", text(i));
+    }
+    // Each step holds the old and the new text: three fit into 64 MB, a fourth would not.
+    EXPECT_EQ(bearbeitung.Anzahl(), 3U);
+    EXPECT_LE(bearbeitung.Bytes(), TBearbeitung::MaxBytes);
+    EXPECT_GT(bearbeitung.Bytes(), 3 * 2 * big.size());
+    while (bearbeitung.Rueckgaengig() != nullptr) {
+    }
+    EXPECT_EQ(Schueler->Bemerkungen.Items(0)->Text, text(6)) << "the text before the oldest kept step";
+
+    // An edit after undoing drops the steps it can no longer redo, and their memory with them.
+    bearbeitung.SetzeKurs(*Schueler, *Kurs, TFeld::Note1, 11);
+    EXPECT_EQ(bearbeitung.Anzahl(), 1U);
+    EXPECT_LT(bearbeitung.Bytes(), 1024U);
+
+    // Deleting remarks keeps them for undo: what they hold counts. Alone beyond the bound, the newest step stays.
+    bearbeitung.Clear();
+    EXPECT_EQ(bearbeitung.Bytes(), 0U);
+    Schueler->Bemerkungen.Items(1)->Text = AnsiString(std::string(60 * 1024 * 1024, 'y'));
+    bearbeitung.SetzeKurs(*Schueler, *Kurs, TFeld::Note1, 12);
+    bearbeitung.AlleBemerkungenLoeschen(*Schueler);
+    EXPECT_EQ(bearbeitung.Anzahl(), 1U) << "the mark before the deletion went";
+    EXPECT_GT(bearbeitung.Bytes(), TBearbeitung::MaxBytes);
+    ASSERT_NE(bearbeitung.Rueckgaengig(), nullptr);
+    ASSERT_EQ(Schueler->Bemerkungen.Count(), 3);
+    EXPECT_EQ(Schueler->Bemerkungen.Items(1)->Text.size(), 60U * 1024 * 1024);
+    EXPECT_EQ(Kurs->Note1, 12) << "kept, though no longer undoable";
+}
+
 } // namespace

@@ -1,10 +1,12 @@
 #include "Fixtures.h"
 #include "common/AllocationProbe.h"
 #include "common/FileSizeLimit.h"
+#include "common/StateFolder.h"
 #include "common/TempDir.h"
 #include "common/Unprivileged.h"
 
 #include "model/NotaroDatei.h"
+#include "persistence/SaveFault.h"
 #include "persistence/Stream.h"
 #include "persistence/TolvaneFiler.h"
 
@@ -13,6 +15,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -152,6 +155,7 @@ protected:
         EXPECT_TRUE(Datei.Geaendert);
         EXPECT_EQ(Datei.Schueler.Count(), 2);
     }
+    TestStateFolder State; // a file written in place keeps its journal there
     TempDir Dir;
     std::string Good = Dir.File("gut.ntz");
     TNotaroDatei Datei;
@@ -325,6 +329,32 @@ TEST_F(NotaroDateiFile, SavingHonoursThePermissionsOfFileAndFolder) {
     EXPECT_EQ(problem, "");
     ::chmod(Dir.Path.c_str(), 0755);
     EXPECT_EQ(Dir.Entries(), std::vector<std::string>{"gut.ntz"});
+}
+
+// A save that wrote the file in place (it has a second name) and was killed half way is completed when the file
+// is next read, and the reader learns of it once.
+TEST_F(NotaroDateiFile, ReadingCompletesAnInterruptedSaveAndSaysSo) {
+    ASSERT_EQ(::link(Good.c_str(), Dir.File("zweiter Name.ntz").c_str()), 0);
+    const auto expected = Save(Datei);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        SetSaveFault(TSaveFault{TSaveStage::InPlace, 50, true});
+        Datei.SaveToFile();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_NE(ReadFileBytes(Good), expected);
+
+    TNotaroDatei read;
+    std::vector<unsigned char> bytes;
+    read.LoadFromFile(Good, bytes);
+    EXPECT_EQ(read.UnterbrochenesSpeichern, TJournalOutcome::Completed);
+    EXPECT_EQ(read.Mandant, 99);
+    EXPECT_EQ(bytes, expected);
+    read.LoadFromFile(Good);
+    EXPECT_EQ(read.UnterbrochenesSpeichern, TJournalOutcome::None);
 }
 
 // What is no regular file is neither read nor replaced, at once: reading a FIFO would wait for a writer.

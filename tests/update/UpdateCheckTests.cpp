@@ -3,10 +3,14 @@
 
 #include "update/TolvaneUpdateChecker.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QThread>
+#include <QTimer>
 
 #include <chrono>
 #include <filesystem>
@@ -79,7 +83,7 @@ TEST_F(UpdateCheck, PicksTheFirstNewerPackageThatMayBeAppliedToTheInstalledVersi
             EXPECT_EQ(box.Icon, QMessageBox::Information);
             EXPECT_EQ(box.Buttons, QMessageBox::Ok);
         }
-        EXPECT_EQ(CursorLog, "SR");
+        EXPECT_EQ(CursorLog, "") << "the progress window, not the hourglass";
         EXPECT_EQ(ExitCount, 0);
     }
 }
@@ -128,7 +132,7 @@ TEST_F(UpdateCheck, FetchesNothingOverOtherProtocols) {
         ASSERT_EQ(Boxes.Shown().size(), 1u);
         EXPECT_EQ(Boxes.Shown()[0].Text, UpToDateText(QStringLiteral("5.0.2")));
         EXPECT_EQ(Boxes.Shown()[0].Icon, QMessageBox::Information);
-        EXPECT_EQ(CursorLog, "SR");
+        EXPECT_EQ(CursorLog, "");
     }
     EXPECT_FALSE(server.WasContacted());
 }
@@ -235,7 +239,7 @@ TEST_F(UpdateCheck, EveryFailureEndsInOneErrorBoxWithTheCursorReleased) {
         EXPECT_EQ(Boxes.Shown()[0].Text, QStringLiteral("Keine Überprüfung möglich!"));
         EXPECT_EQ(Boxes.Shown()[0].Caption, QStringLiteral("Notaro"));
         EXPECT_EQ(Boxes.Shown()[0].Icon, QMessageBox::Critical);
-        EXPECT_EQ(CursorLog, "SR");
+        EXPECT_EQ(CursorLog, "");
         EXPECT_EQ(WaitCursor().Level(), 0);
     }
 }
@@ -258,11 +262,69 @@ TEST_F(UpdateCheck, ATransferThatNeverEndsIsCutOffAtTheDeadline) {
         ASSERT_EQ(Boxes.Shown().size(), 1u);
         EXPECT_EQ(Boxes.Shown()[0].Text, QStringLiteral("Keine Überprüfung möglich!"));
         EXPECT_EQ(Boxes.Shown()[0].Icon, QMessageBox::Critical);
-        EXPECT_EQ(CursorLog, "SR");
+        EXPECT_EQ(CursorLog, "");
     }
     EXPECT_EQ(TTolvaneUpdateChecker::DefaultTimeouts().Total, 2500ms);
     TTolvaneUpdateChecker::SetDefaultTimeouts({});
     EXPECT_EQ(TTolvaneUpdateChecker::DefaultTimeouts().Total, 60s) << "a minute unless a test says otherwise";
+}
+
+// The check runs off the interface thread: the interface goes on (its timers fire, its windows repaint) behind a
+// small modal window, and "Abbrechen" ends the transfer at once in every phase, without a message.
+TEST_F(UpdateCheck, TheInterfaceGoesOnAndAbbrechenEndsTheCheckWithoutAWord) {
+    TTolvaneUpdateChecker::SetDefaultTimeouts({30s, 30s, 60s});
+    const TTrickleServer trickle(200ms);
+    const TSilentServer silent;
+    const TBlackHoleServer blackHole;
+    const struct {
+        const char* name;
+        std::string location;
+    } cases[] = {
+        {"while data trickles in", Http(trickle.Port(), "notaro.updateinfo")},
+        {"while the server says nothing", Http(silent.Port(), "notaro.updateinfo")},
+        {"while the connection is being made", Http(blackHole.Port(), "notaro.updateinfo")},
+        {"over FTP, while the greeting does not come", "ftp://127.0.0.1:" + std::to_string(silent.Port()) + "/x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Boxes.Clear();
+        int ticks = 0;
+        QTimer interfaceTimer;
+        QObject::connect(&interfaceTimer, &QTimer::timeout, [&ticks] { ++ticks; });
+        interfaceTimer.start(50);
+        struct {
+            bool shown = false;
+            QString title, text, button;
+            bool modal = false;
+        } seen;
+        std::chrono::steady_clock::time_point cancelled;
+        QTimer::singleShot(700ms, [&] {
+            auto* dialog = QApplication::activeModalWidget();
+            if (dialog == nullptr || dialog->objectName() != QStringLiteral("UpdateProgressDlg")) {
+                return;
+            }
+            seen.shown = true;
+            seen.modal = dialog->isModal();
+            seen.title = dialog->windowTitle();
+            seen.text = dialog->findChild<QLabel*>(QStringLiteral("lblText"))->text();
+            auto* button = dialog->findChild<QPushButton*>(QStringLiteral("btnAbbrechen"));
+            seen.button = button->text();
+            cancelled = std::chrono::steady_clock::now();
+            button->click();
+        });
+        RunCommand(c.location);
+        const auto afterCancel = std::chrono::steady_clock::now() - cancelled;
+        ASSERT_TRUE(seen.shown) << "the progress window was up";
+        EXPECT_TRUE(seen.modal);
+        EXPECT_EQ(seen.title, QStringLiteral("Notaro"));
+        EXPECT_EQ(seen.text, QStringLiteral("Suche nach Aktualisierungen …"));
+        EXPECT_EQ(seen.button, QStringLiteral("Abbrechen"));
+        EXPECT_GE(ticks, 10) << "the interface's timers fired while the check ran";
+        EXPECT_LT(afterCancel, 2500ms) << "ended soon after Abbrechen, long before any time-out";
+        EXPECT_TRUE(Boxes.Shown().empty()) << "cancelled by the teacher: no message";
+        EXPECT_EQ(ExitCount, 0);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the window is gone";
+    }
 }
 
 // The updater of the test: records the arguments of each run in a file of its own beside it.

@@ -62,6 +62,7 @@ TBemerkungDlg::TBemerkungDlg(QWidget* parent) : TCentredDialog(parent), FShownBy
     edtText = new TAnsiTextEdit(group);
     edtText->setObjectName(QStringLiteral("edtText"));
     edtText->setToolTip(N_("Strg+Eingabe übernimmt die Bemerkung."));
+    edtText->SetMaxLength(TBemerkung::MaxTextZeichen);
     connect(edtText, &TAnsiTextEdit::refused, this, &TBemerkungDlg::ShowHint);
     lblText->setBuddy(edtText);
 

@@ -18,7 +18,8 @@ class TAnsiTextEdit;
 // The dialog in which the teacher writes or changes one report-card remark: its Position, Merkmal and Text,
 // typed or taken over from the document's remark catalogue. It changes nothing by itself; EditBemerkung hands
 // the values back when the dialog was closed with OK. Characters the data file cannot hold are refused as they
-// are typed, with a short hint below the fields.
+// are typed, with a short hint below the fields, and so is text beyond what a report card holds of one remark
+// (TBemerkung::MaxTextZeichen).
 class TBemerkungDlg : public TCentredDialog {
     Q_OBJECT
 

@@ -6,6 +6,7 @@
 #include "grid/GridHeader.h"
 #include "grid/GridTreeView.h"
 #include "grid/NotaroGrid.h"
+#include "model/Bemerkung.h"
 #include "ui/AnsiTextEdit.h"
 #include "views/common/AssignZeugnisbemerkungenDlg.h"
 #include "views/common/BemerkungDlg.h"
@@ -14,6 +15,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -365,6 +367,51 @@ TEST_F(PupilsRemarkDialog, CharactersTheFileCannotHoldAreRefusedWithAHint) {
     EXPECT_EQ(text->toPlainText(), QStringLiteral("Text ßGrüße"));
     EXPECT_EQ(dialog.Text(), Ansi("Text ßGrüße"));
     EXPECT_EQ(dialog.Merkmal(), Ansi("AGü€x"));
+}
+
+// A report card holds so much of one remark: typing and pasting stop there with a notice; deleting goes on, and
+// a longer text that came with the file stays as it is.
+TEST_F(PupilsRemarkDialog, TheTextTakesNoMoreThanAReportCardHolds) {
+    const int most = TBemerkung::MaxTextZeichen;
+    ASSERT_EQ(most, 4000);
+    const QString notice =
+        QStringLiteral("Der Text kann höchstens %1 Zeichen lang sein.").arg(QLocale().toString(most));
+    TBemerkungDlg dialog(nullptr);
+    dialog.SetValues(1, "AG", AnsiString(std::string(most - 2, 'a')));
+    dialog.show();
+    TAnsiTextEdit* text = Text(dialog);
+    text->setFocus();
+    text->moveCursor(QTextCursor::End);
+
+    TypeInto(text, QStringLiteral("b"));
+    QTest::keyClick(text, Qt::Key_Return);
+    TypeInto(text, QStringLiteral("c"));
+    EXPECT_EQ(text->toPlainText().size(), most) << "a line break counts as one character";
+    EXPECT_TRUE(text->toPlainText().endsWith(QStringLiteral("b\n")));
+    EXPECT_EQ(dialog.Hint(), notice);
+
+    QApplication::clipboard()->setText(QStringLiteral("xyz"));
+    text->paste();
+    EXPECT_EQ(text->toPlainText().size(), most) << "pasted text that does not fit is refused whole";
+
+    QTest::keyClick(text, Qt::Key_Backspace);
+    EXPECT_EQ(text->toPlainText().size(), most - 1);
+    EXPECT_TRUE(dialog.Hint().isEmpty());
+    text->moveCursor(QTextCursor::Start);
+    text->moveCursor(QTextCursor::Right, QTextCursor::KeepAnchor);
+    text->moveCursor(QTextCursor::Right, QTextCursor::KeepAnchor);
+    TypeInto(text, QStringLiteral("QR")); // two over a selection of two: the length stays
+    EXPECT_EQ(text->toPlainText().size(), most - 1);
+    EXPECT_TRUE(text->toPlainText().startsWith(QStringLiteral("QRa")));
+
+    const std::string longer(most + 1000, 'l');
+    dialog.SetValues(1, "AG", AnsiString(longer));
+    EXPECT_EQ(dialog.Text(), AnsiString(longer));
+    text->moveCursor(QTextCursor::End);
+    TypeInto(text, QStringLiteral("m"));
+    EXPECT_EQ(dialog.Hint(), notice);
+    QTest::keyClick(text, Qt::Key_Backspace);
+    EXPECT_EQ(dialog.Text(), AnsiString(longer.substr(1)));
 }
 
 TEST_F(PupilsRemarkDialog, LineBreaksAreKeptAsTheFileHasThemAndNewOnesAreWindowsBreaks) {
