@@ -1,6 +1,9 @@
 #include "Recovery.h"
 
+#include "FileName.h"
 #include "PasswordDlg.h"
+
+#include "core/TolvaneSystemError.h"
 
 #include "model/Aenderungen.h"
 #include "model/Bearbeitung.h"
@@ -36,7 +39,7 @@ std::vector<unsigned char> FileBytes(const std::string& fileName) {
 }
 
 QString Decoded(const std::string& fileName) {
-    return QFile::decodeName(QByteArray::fromStdString(fileName));
+    return DecodeFileName(fileName);
 }
 
 // One slice of a copy takes at most about this long on the interface thread.
@@ -89,12 +92,10 @@ QString ReasonOf(const std::exception& error) {
             return Translate("Im Ordner \"%1\" liegt eine fremde Verknüpfung oder Datei.")
                 .arg(Decoded(TRecovery::Folder()));
         default:
-            return Translate("Der Ordner \"%1\" kann nicht beschrieben werden (Fehler %2).")
-                .arg(Decoded(TRecovery::Folder()))
-                .arg(system->code().value());
+            return QString::fromStdString(ExceptionText(error));
         }
     }
-    return QString::fromUtf8(error.what());
+    return QString::fromStdString(ExceptionText(error));
 }
 
 } // namespace
@@ -562,7 +563,7 @@ TRecovery::TAntwort TRecovery::OfferOne(TTolvaneRecoveryFile& copy, const std::s
         TMemoryStream memory(content.Document);
         recovered->LoadFromStream(memory, kSnapshotBuffer);
     } catch (const std::exception& error) {
-        KeepAside(copy, unreadable + u'\n' + QString::fromUtf8(error.what()), "beschaedigt");
+        KeepAside(copy, unreadable + u'\n' + QString::fromStdString(ExceptionText(error)), "beschaedigt");
         return TAntwort::Uebergangen;
     }
     // The same check as for the file itself: a copy another edition wrote would be saved into a file that
