@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
 
     f8->trigger();
     Settle();
-    TKlassenView* view = form.KlassenView();
+    TKlassenView* view = form.ViewAs<TKlassenView>();
     TNotaroGrid& klassen = *view->AuswahlFrame()->Grid();
     const int steps = std::max(runs * 2, 40);
     std::vector<double> nextKlasse;

@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
     for (int run = 0; run < runs + 1; ++run) {
         f6->trigger();
         Settle();
-        TFehlendeNotenView& list = *form.FehlendeNotenView();
+        TFehlendeNotenView& list = *form.ViewAs<TFehlendeNotenView>();
         const int count = list.Grid()->RecordCount();
         const int record = list.Grid()->ViewModel()->RecordAtRank((run * 7919) % count);
         list.Grid()->SetFocusedRecordIndex(record);
@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
             jumps.push_back(ms);
         }
         // Where the keyboard is: the mark's cell in the class–subject matrix.
-        if (TKlassenView* klassen = form.KlassenView()) {
+        if (TKlassenView* klassen = form.ViewAs<TKlassenView>()) {
             const TFachLeistungenFrame& marks = *klassen->FaecherMatrixFrame()->FachLeistungenFrame();
             const int row = marks.Grid()->FocusedRecordIndex();
             // The keyboard focus itself needs an active window, which a bare X server without a window manager

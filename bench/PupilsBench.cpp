@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
 
     f9->trigger();
     Settle();
-    TSchuelerView* view = form.SchuelerView();
+    TSchuelerView* view = form.ViewAs<TSchuelerView>();
     view->PageControl()->setCurrentWidget(view->Zeugnisdaten());
     TSchuelerZeugnisdatenFrame& frame = *view->ZeugnisdatenFrame();
     QToolButton* next = frame.findChild<QToolButton*>(QStringLiteral("btnNext"));

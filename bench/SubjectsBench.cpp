@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
 
     f10->trigger();
     Settle();
-    TFaecherFaecherMatrixFrame& matrix = *form.FaecherView()->FaecherMatrixFrame();
+    TFaecherFaecherMatrixFrame& matrix = *form.ViewAs<TFaecherView>()->FaecherMatrixFrame();
     TNotaroGrid& marks = *matrix.LeistungenGrid();
     const int klasse = matrix.FachLeistungenFrame()->ColumnOf(TFachLeistungenFrame::fKlasse);
     std::printf("platform %s, subjects %d, rows of a subject %d\n", qPrintable(QGuiApplication::platformName()),

@@ -6,6 +6,7 @@
 #include "grid/GridTreeView.h"
 #include "grid/NotaroGrid.h"
 #include "shell/MainForm.h"
+#include "shell/ViewRegistry.h"
 #include "shell/WelcomeView.h"
 #include "views/classes/KlassenAuswahlFrame.h"
 #include "views/classes/KlassenFaecherMatrixFrame.h"
@@ -109,7 +110,7 @@ TEST_F(ClassesTypicalUse, AClassMarkedSubjectBySubjectAndPupilByPupilIsSavedWith
     EXPECT_EQ(WelcomeLine(form), QStringLiteral("Aktuelle Datei: 4 Noten noch einzugeben"));
 
     Press(Qt::Key_F8);
-    TKlassenView* view = form.KlassenView();
+    TKlassenView* view = form.ViewAs<TKlassenView>();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(form.CurrentView(), view);
     TNotaroGrid& klassen = *view->AuswahlFrame()->Grid();
@@ -177,7 +178,7 @@ TEST_F(ClassesTypicalUse, AClassMarkedSubjectBySubjectAndPupilByPupilIsSavedWith
     Press(Qt::Key_F2);
     EXPECT_FALSE(NotaroDatei->Geaendert);
     EXPECT_TRUE(Boxes.Shown().empty());
-    EXPECT_EQ(form.KlassenView(), view) << "saving keeps the view as it is";
+    EXPECT_EQ(form.ViewAs<TKlassenView>(), view) << "saving keeps the view as it is";
 
     // The file holds exactly these entries, and nothing else changed.
     TNotaroDatei expected;
@@ -191,7 +192,7 @@ TEST_F(ClassesTypicalUse, AClassMarkedSubjectBySubjectAndPupilByPupilIsSavedWith
     EXPECT_EQ(Bytes(file), Bytes(expected.Dateiname));
 
     Press(Qt::Key_F5);
-    EXPECT_EQ(form.KlassenView(), nullptr);
+    EXPECT_EQ(form.ViewAs<TKlassenView>(), nullptr);
     EXPECT_EQ(WelcomeLine(form), QStringLiteral("Aktuelle Datei: 1 Noten noch einzugeben"))
         << "only 6b's Mathematik lacks its Note2";
 }
@@ -205,7 +206,7 @@ TEST_F(ClassesTypicalUse, TheMarksOfAClassAreNeverGrouped) {
     TMainForm form;
     ShowActive(form);
     Press(Qt::Key_F8);
-    TKlassenView* view = form.KlassenView();
+    TKlassenView* view = form.ViewAs<TKlassenView>();
     ASSERT_NE(view, nullptr);
     Press(Qt::Key_Down); // 5a
     Press(Qt::Key_PageDown, Qt::ControlModifier);
@@ -233,24 +234,24 @@ TEST_F(ClassesTypicalUse, TheToolbarButtonOpensTheViewAndF8AgainChangesNothing) 
     ASSERT_TRUE(toolBar->actions().contains(command));
     EXPECT_EQ(command->text(), QStringLiteral("&Klassen anzeigen"));
     qobject_cast<QToolButton*>(toolBar->widgetForAction(command))->click();
-    TKlassenView* view = form.KlassenView();
+    TKlassenView* view = form.ViewAs<TKlassenView>();
     ASSERT_NE(view, nullptr);
 
     view->AuswahlFrame()->Grid()->SetFocusedRecordIndex(1);
     view->PageControl()->setCurrentWidget(view->FaecherMatrix());
     QWidget* focused = QApplication::focusWidget();
     Press(Qt::Key_F8);
-    EXPECT_EQ(form.KlassenView(), view);
+    EXPECT_EQ(form.ViewAs<TKlassenView>(), view);
     EXPECT_EQ(view->PageControl()->currentWidget(), view->FaecherMatrix());
     EXPECT_EQ(view->AuswahlFrame()->Grid()->FocusedRecordIndex(), 1);
     EXPECT_EQ(QApplication::focusWidget(), focused);
 
     // Another view replaces it; F8 then builds a new one, which starts on " Auswahl ".
     Press(Qt::Key_F9);
-    EXPECT_EQ(form.KlassenView(), nullptr);
+    EXPECT_EQ(form.ViewAs<TKlassenView>(), nullptr);
     Press(Qt::Key_F8);
-    ASSERT_NE(form.KlassenView(), nullptr);
-    EXPECT_EQ(form.KlassenView()->PageControl()->currentWidget(), form.KlassenView()->Auswahl());
+    ASSERT_NE(form.ViewAs<TKlassenView>(), nullptr);
+    EXPECT_EQ(form.ViewAs<TKlassenView>()->PageControl()->currentWidget(), form.ViewAs<TKlassenView>()->Auswahl());
 }
 
 TEST_F(ClassesTypicalUse, PendingDetailsAreSavedWhenAnotherFileIsOpened) {
@@ -259,8 +260,8 @@ TEST_F(ClassesTypicalUse, PendingDetailsAreSavedWhenAnotherFileIsOpened) {
     Keep(first);
     TMainForm form;
     ShowActive(form);
-    form.ShowKlassenView();
-    TKlassenView* view = form.KlassenView();
+    form.Views()->Show(FindViewByCommand(QStringLiteral("cmdAnsichtKlassen"))->Id);
+    TKlassenView* view = form.ViewAs<TKlassenView>();
     view->AuswahlFrame()->Grid()->SetFocusedRecordIndex(1);
     ASSERT_EQ(view->SchuelerMatrixFrame()->Schueler(), NotaroDatei->Schueler.Items(0));
     view->SchuelerMatrixFrame()->findChild<QSpinBox*>(QStringLiteral("edtFehlstunden"))->setValue(12);
@@ -271,7 +272,7 @@ TEST_F(ClassesTypicalUse, PendingDetailsAreSavedWhenAnotherFileIsOpened) {
 
     ASSERT_EQ(Boxes.Shown().size(), 1U);
     EXPECT_EQ(NotaroDatei->Dateiname, second);
-    EXPECT_EQ(form.KlassenView(), nullptr);
+    EXPECT_EQ(form.ViewAs<TKlassenView>(), nullptr);
     TNotaroDatei saved;
     saved.LoadFromFile(first);
     EXPECT_EQ(saved.Schueler.Items(0)->Fehlstunden, 12);

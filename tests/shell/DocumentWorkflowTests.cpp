@@ -7,6 +7,7 @@
 #include "shell/DocumentPreload.h"
 #include "shell/MainForm.h"
 #include "shell/Startup.h"
+#include "shell/WelcomeView.h"
 #include "ui/View.h"
 
 #include <QAction>
@@ -223,7 +224,7 @@ TEST_F(DocumentWorkflow, MissingOrDamagedFileKeepsThePreviousDocumentWithItsChan
     EXPECT_EQ(NotaroDatei->Mandant, 815);
     EXPECT_TRUE(NotaroDatei->Geaendert);
     EXPECT_EQ(StatusLabel(form), Q(first));
-    EXPECT_NE(form.WelcomeView(), nullptr);
+    EXPECT_NE(form.ViewAs<TWelcomeView>(), nullptr);
 }
 
 TEST_F(DocumentWorkflow, ConfirmSaveChangesAnswers) {

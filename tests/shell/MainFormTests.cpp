@@ -48,8 +48,8 @@ TEST_F(MainForm, FirstStartWithNothingKept) {
     ASSERT_NE(NotaroDatei, nullptr);
     EXPECT_TRUE(NotaroDatei->Dateiname.empty());
     EXPECT_EQ(StatusLabel(form), QString());
-    ASSERT_NE(form.WelcomeView(), nullptr) << "the first showing shows the welcome view";
-    EXPECT_EQ(form.CurrentView(), form.WelcomeView());
+    ASSERT_NE(form.ViewAs<TWelcomeView>(), nullptr) << "the first showing shows the welcome view";
+    EXPECT_EQ(form.CurrentView(), form.ViewAs<TWelcomeView>());
     EXPECT_TRUE(Boxes.Shown().empty());
 }
 
@@ -213,19 +213,19 @@ private:
 TEST_F(MainForm, ViewSwitching) {
     TMainForm form;
     form.show();
-    TWelcomeView* welcome = form.WelcomeView();
+    TWelcomeView* welcome = form.ViewAs<TWelcomeView>();
     ASSERT_NE(welcome, nullptr);
 
     // Choosing the view that is shown changes nothing.
     form.findChild<QAction*>(QStringLiteral("cmdAnsichtWillkommen"))->trigger();
-    EXPECT_EQ(form.WelcomeView(), welcome);
+    EXPECT_EQ(form.ViewAs<TWelcomeView>(), welcome);
 
     // The old view is gone before the new one is built, and the new one fills the workspace.
     bool testViewDestroyed = false;
     TTestView* testView = nullptr;
     bool welcomeGoneFirst = false;
     ASSERT_TRUE(form.ShowView([&](QWidget* workspace) {
-        welcomeGoneFirst = form.WelcomeView() == nullptr;
+        welcomeGoneFirst = form.ViewAs<TWelcomeView>() == nullptr;
         EXPECT_EQ(TBusyCursor::Level(), 1);
         EXPECT_FALSE(form.updatesEnabled());
         auto view = std::make_unique<TTestView>(workspace, &testViewDestroyed);
@@ -265,14 +265,14 @@ TEST_F(MainForm, ViewSwitching) {
     const std::string fileName = WriteDataFile(File("schule.ntz"));
     form.OpenFile(Q(fileName));
     form.findChild<QAction*>(QStringLiteral("cmdAnsichtWillkommen"))->trigger();
-    EXPECT_NE(form.WelcomeView(), nullptr);
+    EXPECT_NE(form.ViewAs<TWelcomeView>(), nullptr);
     EXPECT_EQ(StatusLabel(form), Q(fileName));
 
     // The subjects command replaces it by the subjects view; the views have their own tests.
     form.findChild<QAction*>(QStringLiteral("cmdAnsichtFaecher"))->trigger();
-    ASSERT_NE(form.FaecherView(), nullptr);
-    EXPECT_EQ(form.CurrentView(), static_cast<TView*>(form.FaecherView()));
-    EXPECT_EQ(form.WelcomeView(), nullptr);
+    ASSERT_NE(form.ViewAs<TFaecherView>(), nullptr);
+    EXPECT_EQ(form.CurrentView(), static_cast<TView*>(form.ViewAs<TFaecherView>()));
+    EXPECT_EQ(form.ViewAs<TWelcomeView>(), nullptr);
 }
 
 // Throws from its event handler, as a faulty paint or key handler would.

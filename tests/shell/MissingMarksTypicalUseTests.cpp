@@ -120,7 +120,7 @@ protected:
     }
     // Enter on the list's focused mark, until the main window has gone to it; the mark chosen.
     static TOffeneNote Choose(TMainForm& form) {
-        TFehlendeNotenView* list = form.FehlendeNotenView();
+        TFehlendeNotenView* list = form.ViewAs<TFehlendeNotenView>();
         EXPECT_NE(list, nullptr);
         if (list == nullptr) {
             return {};
@@ -130,7 +130,7 @@ protected:
         const TOffeneNote note = list->FehlendeNoten().at(static_cast<std::size_t>(record)).Note;
         EXPECT_EQ(QApplication::focusWidget(), list->Grid()->View());
         Press(Qt::Key_Return);
-        for (int guard = 0; form.FehlendeNotenView() != nullptr && guard < 50; ++guard) {
+        for (int guard = 0; form.ViewAs<TFehlendeNotenView>() != nullptr && guard < 50; ++guard) {
             QApplication::processEvents();
         }
         return note;
@@ -142,7 +142,7 @@ protected:
     // report card where that matrix cannot show it.
     static void ExpectCursorOn(const TMainForm& form, const TOffeneNote& note, bool inKlassen) {
         if (inKlassen) {
-            TKlassenView* view = form.KlassenView();
+            TKlassenView* view = form.ViewAs<TKlassenView>();
             ASSERT_NE(view, nullptr);
             ASSERT_EQ(view->PageControl()->currentWidget(), view->FaecherMatrix());
             TKlassenFaecherMatrixFrame& faecher = *view->FaecherMatrixFrame();
@@ -162,7 +162,7 @@ protected:
             EXPECT_TRUE(
                 marks.View()->visualRect(marks.View()->currentIndex()).intersects(marks.View()->viewport()->rect()));
         } else {
-            TSchuelerView* view = form.SchuelerView();
+            TSchuelerView* view = form.ViewAs<TSchuelerView>();
             ASSERT_NE(view, nullptr);
             ASSERT_EQ(view->PageControl()->currentWidget(), view->Zeugnisdaten());
             EXPECT_EQ(view->ZeugnisdatenFrame()->Schueler(), note.Schueler);
@@ -199,15 +199,15 @@ TEST_F(MissingMarks, EveryMissingMarkIsFoundFromTheListAndTypedUntilNoneIsLeft) 
     ASSERT_NE(link, nullptr);
     ASSERT_TRUE(link->isVisible());
     Q_EMIT link->linkActivated(QStringLiteral("fehlende-noten"));
-    for (int guard = 0; form.FehlendeNotenView() == nullptr && guard < 50; ++guard) {
+    for (int guard = 0; form.ViewAs<TFehlendeNotenView>() == nullptr && guard < 50; ++guard) {
         QApplication::processEvents();
     }
-    ASSERT_NE(form.FehlendeNotenView(), nullptr);
-    EXPECT_EQ(form.CurrentView(), form.FehlendeNotenView());
+    ASSERT_NE(form.ViewAs<TFehlendeNotenView>(), nullptr);
+    EXPECT_EQ(form.CurrentView(), form.ViewAs<TFehlendeNotenView>());
 
     int rounds = 0;
-    for (; rounds < 10 && !form.FehlendeNotenView()->FehlendeNoten().empty(); ++rounds) {
-        const int before = static_cast<int>(form.FehlendeNotenView()->FehlendeNoten().size());
+    for (; rounds < 10 && !form.ViewAs<TFehlendeNotenView>()->FehlendeNoten().empty(); ++rounds) {
+        const int before = static_cast<int>(form.ViewAs<TFehlendeNotenView>()->FehlendeNoten().size());
         const TOffeneNote note = Choose(form);
         ASSERT_NE(note.Kurs, nullptr);
         // Kuhn's Deutsch is not listed under its ID in 5a, and Özdemir's class is missing: both go to the pupil.
@@ -222,15 +222,15 @@ TEST_F(MissingMarks, EveryMissingMarkIsFoundFromTheListAndTypedUntilNoneIsLeft) 
             EXPECT_EQ(WelcomeLine(form), QStringLiteral("Aktuelle Datei: 6 Noten noch einzugeben"));
         }
         Press(Qt::Key_F6);
-        ASSERT_NE(form.FehlendeNotenView(), nullptr);
-        EXPECT_EQ(static_cast<int>(form.FehlendeNotenView()->FehlendeNoten().size()), before - 1);
-        for (const TFehlendeNote& fehlend : form.FehlendeNotenView()->FehlendeNoten()) {
+        ASSERT_NE(form.ViewAs<TFehlendeNotenView>(), nullptr);
+        EXPECT_EQ(static_cast<int>(form.ViewAs<TFehlendeNotenView>()->FehlendeNoten().size()), before - 1);
+        for (const TFehlendeNote& fehlend : form.ViewAs<TFehlendeNotenView>()->FehlendeNoten()) {
             EXPECT_FALSE(fehlend.Note.Kurs == note.Kurs && fehlend.Note.Spalte == note.Spalte) << "entered";
         }
     }
     EXPECT_EQ(rounds, 7);
-    EXPECT_TRUE(form.FehlendeNotenView()->LeerLabel()->isVisible());
-    EXPECT_EQ(form.FehlendeNotenView()->LeerLabel()->text(), QStringLiteral("Alle Noten eingegeben"));
+    EXPECT_TRUE(form.ViewAs<TFehlendeNotenView>()->LeerLabel()->isVisible());
+    EXPECT_EQ(form.ViewAs<TFehlendeNotenView>()->LeerLabel()->text(), QStringLiteral("Alle Noten eingegeben"));
 
     Press(Qt::Key_F5);
     EXPECT_EQ(WelcomeLine(form), QStringLiteral("Aktuelle Datei: Alle Noten eingegeben"));
@@ -274,7 +274,7 @@ TEST_F(MissingMarks, AJumpLandsOnItsCellInListsTheTeacherSortedAndGrouped) {
     TSchueler* oezdemir = NotaroDatei->Schueler.Items(4);
 
     const auto focusIn = [&form](const TSchueler* schueler) {
-        TFehlendeNotenView& list = *form.FehlendeNotenView();
+        TFehlendeNotenView& list = *form.ViewAs<TFehlendeNotenView>();
         EXPECT_EQ(list.Grid()->SortedColumns(), std::vector<int>{TFehlendeNotenView::TSpalte::spFach});
         for (std::size_t i = 0; i < list.FehlendeNoten().size(); ++i) {
             if (list.FehlendeNoten()[i].Note.Schueler == schueler) {
@@ -291,21 +291,21 @@ TEST_F(MissingMarks, AJumpLandsOnItsCellInListsTheTeacherSortedAndGrouped) {
     ASSERT_EQ(note.Schueler, adler);
     EXPECT_EQ(note.Spalte, 1);
     ExpectCursorOn(form, note, true);
-    TNotaroGrid& marks = *form.KlassenView()->FaecherMatrixFrame()->LeistungenGrid();
+    TNotaroGrid& marks = *form.ViewAs<TKlassenView>()->FaecherMatrixFrame()->LeistungenGrid();
     EXPECT_EQ(marks.SortedColumns(),
-              std::vector<int>{form.KlassenView()->FaecherMatrixFrame()->FachLeistungenFrame()->ColumnOf(
+              std::vector<int>{form.ViewAs<TKlassenView>()->FaecherMatrixFrame()->FachLeistungenFrame()->ColumnOf(
                   TFachLeistungenFrame::fVorname)});
     TypeText(QApplication::focusWidget(), QStringLiteral("1"));
     Press(Qt::Key_Return);
     EXPECT_EQ(adler->Kurse.Items(1)->Note2, 10);
 
     Press(Qt::Key_F6);
-    EXPECT_EQ(form.FehlendeNotenView()->FehlendeNoten().size(), 6U);
+    EXPECT_EQ(form.ViewAs<TFehlendeNotenView>()->FehlendeNoten().size(), 6U);
     focusIn(oezdemir);
     note = Choose(form);
     ASSERT_EQ(note.Schueler, oezdemir);
     ExpectCursorOn(form, note, false);
-    EXPECT_EQ(form.SchuelerView()->AuswahlFrame()->Grid()->GroupedColumns().size(), 1U);
+    EXPECT_EQ(form.ViewAs<TSchuelerView>()->AuswahlFrame()->Grid()->GroupedColumns().size(), 1U);
     TypeText(QApplication::focusWidget(), QStringLiteral("A"));
     Press(Qt::Key_Return);
     EXPECT_EQ(oezdemir->Kurse.Items(0)->Note1, 30);
@@ -325,7 +325,7 @@ TEST_F(MissingMarks, TypingFindsARowInEveryListToPickFrom) {
     };
 
     Press(Qt::Key_F8);
-    TKlassenView& klassen = *form.KlassenView();
+    TKlassenView& klassen = *form.ViewAs<TKlassenView>();
     ASSERT_EQ(QApplication::focusWidget(), klassen.AuswahlFrame()->Grid()->View());
     type("5");
     EXPECT_EQ(klassen.AuswahlFrame()->Grid()->FocusedRecordIndex(), 1) << "5a";
@@ -344,17 +344,17 @@ TEST_F(MissingMarks, TypingFindsARowInEveryListToPickFrom) {
     EXPECT_EQ(klassen.FaecherMatrixFrame()->FachID(), 2) << "Mathematik";
 
     Press(Qt::Key_F9);
-    TNotaroGrid& alle = *form.SchuelerView()->AuswahlFrame()->Grid();
+    TNotaroGrid& alle = *form.ViewAs<TSchuelerView>()->AuswahlFrame()->Grid();
     ASSERT_EQ(QApplication::focusWidget(), alle.View());
     type("e"); // the list is not sorted: its first column, Vorname
-    EXPECT_EQ(form.SchuelerView()->AuswahlFrame()->FocusedSchueler(), NotaroDatei->Schueler.Items(4)) << "Efe";
+    EXPECT_EQ(form.ViewAs<TSchuelerView>()->AuswahlFrame()->FocusedSchueler(), NotaroDatei->Schueler.Items(4)) << "Efe";
 
     Press(Qt::Key_F6);
-    TNotaroGrid& fehlend = *form.FehlendeNotenView()->Grid();
+    TNotaroGrid& fehlend = *form.ViewAs<TFehlendeNotenView>()->Grid();
     type("ö"); // sorted by Nachname within the classes
     const int record = fehlend.FocusedRecordIndex();
     ASSERT_GE(record, 0);
-    EXPECT_EQ(form.FehlendeNotenView()->FehlendeNoten()[static_cast<std::size_t>(record)].Note.Schueler,
+    EXPECT_EQ(form.ViewAs<TFehlendeNotenView>()->FehlendeNoten()[static_cast<std::size_t>(record)].Note.Schueler,
               NotaroDatei->Schueler.Items(4));
 }
 

@@ -8,6 +8,7 @@
 #include "grid/NotaroGrid.h"
 #include "persistence/Windows1252.h"
 #include "shell/MainForm.h"
+#include "shell/ViewRegistry.h"
 #include "shell/WelcomeView.h"
 #include "views/common/SchuelerLeistungenFrame.h"
 #include "views/pupils/SchuelerAuswahlFrame.h"
@@ -123,7 +124,7 @@ protected:
     static TNotaroGrid& OpenFirstPupil(TMainForm& form) {
         Press(Qt::Key_F9);
         Press(Qt::Key_Return);
-        TSchuelerView* view = form.SchuelerView();
+        TSchuelerView* view = form.ViewAs<TSchuelerView>();
         EXPECT_EQ(view->PageControl()->currentWidget(), view->Zeugnisdaten());
         TNotaroGrid& marks = *view->ZeugnisdatenFrame()->LeistungenFrame()->Grid();
         EXPECT_EQ(QApplication::focusWidget(), marks.View());
@@ -135,8 +136,8 @@ protected:
     // Ben's report card with "2" typed into "Schriftl. Note 2" of his Mathematik, the editor still open; with
     // `details`, his Fehlstunden changed to 12 before, still pending in the details frame.
     static void TypeMarkWithoutConfirming(TMainForm& form, bool details) {
-        ASSERT_TRUE(form.ShowSchuelerView());
-        TSchuelerView* view = form.SchuelerView();
+        ASSERT_TRUE(form.Views()->Show(FindViewByCommand(QStringLiteral("cmdAnsichtSchueler"))->Id));
+        TSchuelerView* view = form.ViewAs<TSchuelerView>();
         view->AuswahlFrame()->Grid()->SetFocusedRecordIndex(1);
         view->PageControl()->setCurrentWidget(view->Zeugnisdaten());
         ASSERT_EQ(view->ZeugnisdatenFrame()->Schueler(), NotaroDatei->Schueler.Items(1));
@@ -174,10 +175,10 @@ TEST_F(PupilsTypicalUse, AMarkTypedInThePupilsViewIsSavedWithF2) {
     EXPECT_EQ(WelcomeLine(form), QStringLiteral("Aktuelle Datei: 2 Noten noch einzugeben"));
 
     Press(Qt::Key_F9);
-    TSchuelerView* view = form.SchuelerView();
+    TSchuelerView* view = form.ViewAs<TSchuelerView>();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(form.CurrentView(), view);
-    EXPECT_EQ(form.WelcomeView(), nullptr);
+    EXPECT_EQ(form.ViewAs<TWelcomeView>(), nullptr);
     EXPECT_EQ(QApplication::focusWidget(), view->AuswahlFrame()->Grid()->View()) << "the list takes the keyboard";
 
     // A double click on Ben's row opens his report card, with the marks ready for the keyboard.
@@ -218,7 +219,7 @@ TEST_F(PupilsTypicalUse, AMarkTypedInThePupilsViewIsSavedWithF2) {
     Press(Qt::Key_F2);
     EXPECT_FALSE(NotaroDatei->Geaendert);
     EXPECT_TRUE(Boxes.Shown().empty());
-    EXPECT_EQ(form.SchuelerView(), view) << "saving keeps the view as it is";
+    EXPECT_EQ(form.ViewAs<TSchuelerView>(), view) << "saving keeps the view as it is";
 
     // The file holds exactly the two entries, and nothing else changed.
     TNotaroDatei expected;
@@ -233,7 +234,7 @@ TEST_F(PupilsTypicalUse, AMarkTypedInThePupilsViewIsSavedWithF2) {
     EXPECT_EQ(reopened.CountOffeneNoten(), 1);
 
     Press(Qt::Key_F5);
-    EXPECT_EQ(form.SchuelerView(), nullptr);
+    EXPECT_EQ(form.ViewAs<TSchuelerView>(), nullptr);
     EXPECT_EQ(WelcomeLine(form), QStringLiteral("Aktuelle Datei: 1 Noten noch einzugeben"));
 }
 
@@ -242,14 +243,14 @@ TEST_F(PupilsTypicalUse, F9WhileThePupilsViewIsShownChangesNothing) {
     TMainForm form;
     ShowActive(form);
     form.findChild<QAction*>(QStringLiteral("cmdAnsichtSchueler"))->trigger();
-    TSchuelerView* view = form.SchuelerView();
+    TSchuelerView* view = form.ViewAs<TSchuelerView>();
     ASSERT_NE(view, nullptr);
     view->AuswahlFrame()->Grid()->SetFocusedRecordIndex(1);
     view->PageControl()->setCurrentWidget(view->Zeugnisdaten());
     QWidget* focused = QApplication::focusWidget();
 
     Press(Qt::Key_F9);
-    EXPECT_EQ(form.SchuelerView(), view);
+    EXPECT_EQ(form.ViewAs<TSchuelerView>(), view);
     EXPECT_EQ(view->PageControl()->currentWidget(), view->Zeugnisdaten());
     EXPECT_EQ(QApplication::focusWidget(), focused);
     EXPECT_EQ(view->ZeugnisdatenFrame()->Schueler(), NotaroDatei->Schueler.Items(1));
@@ -261,8 +262,8 @@ TEST_F(PupilsTypicalUse, PendingDetailsAreSavedWhenAnotherFileIsOpened) {
     Keep(first);
     TMainForm form;
     ShowActive(form);
-    form.ShowSchuelerView();
-    TSchuelerView* view = form.SchuelerView();
+    form.Views()->Show(FindViewByCommand(QStringLiteral("cmdAnsichtSchueler"))->Id);
+    TSchuelerView* view = form.ViewAs<TSchuelerView>();
     view->ZeugnisdatenFrame()->SetSchueler(NotaroDatei->Schueler.Items(1));
     view->ZeugnisdatenFrame()->findChild<QSpinBox*>(QStringLiteral("edtFehlstunden"))->setValue(12);
 
@@ -273,7 +274,7 @@ TEST_F(PupilsTypicalUse, PendingDetailsAreSavedWhenAnotherFileIsOpened) {
     ASSERT_EQ(Boxes.Shown().size(), 1U);
     EXPECT_EQ(Boxes.Shown()[0].Text, QStringLiteral("Änderungen in Datei \"%1\" speichern?").arg(Q(first)));
     EXPECT_EQ(NotaroDatei->Dateiname, second);
-    EXPECT_EQ(form.SchuelerView(), nullptr);
+    EXPECT_EQ(form.ViewAs<TSchuelerView>(), nullptr);
     TNotaroDatei saved;
     saved.LoadFromFile(first);
     EXPECT_EQ(saved.Schueler.Items(1)->Fehlstunden, 12);
@@ -379,7 +380,7 @@ TEST_F(PupilsTypicalUse, ARefusedMarkIsReportedAndTheKeyboardStaysInItsCell) {
     TMainForm form;
     ShowActive(form);
     TNotaroGrid& marks = OpenFirstPupil(form);
-    TSchuelerZeugnisdatenFrame& zeugnisdaten = *form.SchuelerView()->ZeugnisdatenFrame();
+    TSchuelerZeugnisdatenFrame& zeugnisdaten = *form.ViewAs<TSchuelerView>()->ZeugnisdatenFrame();
     TSchueler* anna = NotaroDatei->Schueler.Items(0);
     ASSERT_EQ(zeugnisdaten.Schueler(), anna);
     ASSERT_EQ(marks.FocusedRecordIndex(), 0);
@@ -522,7 +523,7 @@ TEST_F(PupilsTypicalUse, PageKeysTurnThePagesAroundTheFocus) {
     TMainForm form;
     ShowActive(form);
     Press(Qt::Key_F9);
-    TSchuelerView* view = form.SchuelerView();
+    TSchuelerView* view = form.ViewAs<TSchuelerView>();
     TSchuelerZeugnisdatenFrame& card = *view->ZeugnisdatenFrame();
     const auto page = [&] {
         if (view->PageControl()->currentWidget() == view->Auswahl()) {

@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
     // F8, the first class, " Fächer-Matrix ", the first subject, Tab into its marks: a mark for each pupil
     // typed down the focused column, a teacher's pace.
     Press(Qt::Key_F8);
-    TKlassenView* klassen = form.KlassenView();
+    TKlassenView* klassen = form.ViewAs<TKlassenView>();
     if (klassen == nullptr) {
         Fail("no classes view");
     }
@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
 
     // F9, the first pupil's report card, " Weitere Daten", the days absent.
     Press(Qt::Key_F9);
-    TSchuelerView* schueler = form.SchuelerView();
+    TSchuelerView* schueler = form.ViewAs<TSchuelerView>();
     if (schueler == nullptr) {
         Fail("no pupils view");
     }

@@ -74,7 +74,7 @@ protected:
     // The classes view's " Fächer-Matrix " of 5a, Deutsch, the keyboard in the marks.
     TNotaroGrid* OpenSubjectMarks() {
         Press(Qt::Key_F8);
-        TKlassenView* view = Form->KlassenView();
+        TKlassenView* view = Form->ViewAs<TKlassenView>();
         EXPECT_NE(view, nullptr);
         Press(Qt::Key_PageDown, Qt::ControlModifier);
         Press(Qt::Key_PageDown, Qt::ControlModifier);
@@ -106,7 +106,7 @@ TEST_F(RefusedMark, TheNoticeComesFirstAndTheCellKeepsTheKeyboardHoweverItIsLeft
     };
     TNotaroGrid* marks = OpenSubjectMarks();
     ASSERT_NE(marks, nullptr);
-    TKlassenView* view = Form->KlassenView();
+    TKlassenView* view = Form->ViewAs<TKlassenView>();
     // Mathematik, so that Alt+Left and Alt+Right both have somewhere to go.
     view->FaecherMatrixFrame()->Grid()->SetFocusedRecordIndex(1);
     ASSERT_EQ(view->FaecherMatrixFrame()->FachID(), 2);
@@ -161,7 +161,7 @@ TEST_F(RefusedMark, UndoWaitsUntilTheRefusedTextIsMended) {
 
 TEST_F(RefusedMark, InThePupilsViewThePupilDoesNotChangeUnderIt) {
     Press(Qt::Key_F9);
-    TSchuelerView* view = Form->SchuelerView();
+    TSchuelerView* view = Form->ViewAs<TSchuelerView>();
     ASSERT_NE(view, nullptr);
     Press(Qt::Key_Return); // the report card of the first pupil in the list
     TNotaroGrid* marks = view->ZeugnisdatenFrame()->LeistungenFrame()->Grid();

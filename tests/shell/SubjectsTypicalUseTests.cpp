@@ -110,7 +110,7 @@ TEST_F(SubjectsTypicalUse, ASubjectMarkedAcrossThreeClassesGroupedByClassIsSaved
     EXPECT_EQ(WelcomeLine(form), QStringLiteral("Aktuelle Datei: 5 Noten noch einzugeben"));
 
     Press(Qt::Key_F10);
-    TFaecherView* view = form.FaecherView();
+    TFaecherView* view = form.ViewAs<TFaecherView>();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(form.CurrentView(), view);
     TFaecherFaecherMatrixFrame& matrix = *view->FaecherMatrixFrame();
@@ -167,7 +167,7 @@ TEST_F(SubjectsTypicalUse, ASubjectMarkedAcrossThreeClassesGroupedByClassIsSaved
     EXPECT_EQ(kuhn->Kurse.Items(1)->Note2, 12);
     EXPECT_FALSE(NotaroDatei->Geaendert);
     EXPECT_TRUE(Boxes.Shown().empty());
-    EXPECT_EQ(form.FaecherView(), view) << "saving keeps the view as it is";
+    EXPECT_EQ(form.ViewAs<TFaecherView>(), view) << "saving keeps the view as it is";
 
     // The file holds exactly these entries, and nothing else changed.
     TNotaroDatei expected;
@@ -182,7 +182,7 @@ TEST_F(SubjectsTypicalUse, ASubjectMarkedAcrossThreeClassesGroupedByClassIsSaved
     EXPECT_EQ(Bytes(file), Bytes(expected.Dateiname));
 
     Press(Qt::Key_F5);
-    EXPECT_EQ(form.FaecherView(), nullptr);
+    EXPECT_EQ(form.ViewAs<TFaecherView>(), nullptr);
     EXPECT_EQ(WelcomeLine(form), QStringLiteral("Aktuelle Datei: Alle Noten eingegeben"));
 }
 
@@ -206,14 +206,14 @@ TEST_F(SubjectsTypicalUse, MarksTypedInAGroupedGridAfterEachSubjectChangeReachTh
         TMainForm earlier;
         ShowActive(earlier);
         Press(Qt::Key_F10);
-        GroupByKlasse(*earlier.FaecherView()->FaecherMatrixFrame());
-        ASSERT_EQ(earlier.FaecherView()->FaecherMatrixFrame()->LeistungenGrid()->GroupedColumns().size(), 1U);
+        GroupByKlasse(*earlier.ViewAs<TFaecherView>()->FaecherMatrixFrame());
+        ASSERT_EQ(earlier.ViewAs<TFaecherView>()->FaecherMatrixFrame()->LeistungenGrid()->GroupedColumns().size(), 1U);
         Press(Qt::Key_F5);
     }
     TMainForm form;
     ShowActive(form);
     Press(Qt::Key_F10);
-    TFaecherFaecherMatrixFrame& matrix = *form.FaecherView()->FaecherMatrixFrame();
+    TFaecherFaecherMatrixFrame& matrix = *form.ViewAs<TFaecherView>()->FaecherMatrixFrame();
     TNotaroGrid& marks = *matrix.LeistungenGrid();
     const int note1 = matrix.FachLeistungenFrame()->ColumnOf(TFachLeistungenFrame::fNote1);
     ASSERT_EQ(matrix.FachID(), 1) << "Deutsch";
@@ -286,7 +286,7 @@ TEST_F(SubjectsTypicalUse, TheToolbarButtonOpensTheViewF10AgainKeepsItAndComingB
     ASSERT_TRUE(toolBar->actions().contains(command));
     EXPECT_EQ(command->text(), QStringLiteral("&Fächer anzeigen"));
     qobject_cast<QToolButton*>(toolBar->widgetForAction(command))->click();
-    TFaecherView* view = form.FaecherView();
+    TFaecherView* view = form.ViewAs<TFaecherView>();
     ASSERT_NE(view, nullptr);
     TFaecherFaecherMatrixFrame& matrix = *view->FaecherMatrixFrame();
 
@@ -296,17 +296,17 @@ TEST_F(SubjectsTypicalUse, TheToolbarButtonOpensTheViewF10AgainKeepsItAndComingB
     matrix.LeistungenGrid()->setFocus();
     QWidget* focused = QApplication::focusWidget();
     Press(Qt::Key_F10);
-    EXPECT_EQ(form.FaecherView(), view);
+    EXPECT_EQ(form.ViewAs<TFaecherView>(), view);
     EXPECT_EQ(matrix.FachID(), 2) << "the subject stays";
     EXPECT_EQ(matrix.LeistungenGrid()->FocusedRecordIndex(), 3) << "and so do its marks";
     EXPECT_EQ(QApplication::focusWidget(), focused);
 
     // Another view replaces it; F10 then builds a new one, whose list starts at its first subject.
     Press(Qt::Key_F8);
-    EXPECT_EQ(form.FaecherView(), nullptr);
+    EXPECT_EQ(form.ViewAs<TFaecherView>(), nullptr);
     Press(Qt::Key_F10);
-    ASSERT_NE(form.FaecherView(), nullptr);
-    TFaecherFaecherMatrixFrame& again = *form.FaecherView()->FaecherMatrixFrame();
+    ASSERT_NE(form.ViewAs<TFaecherView>(), nullptr);
+    TFaecherFaecherMatrixFrame& again = *form.ViewAs<TFaecherView>()->FaecherMatrixFrame();
     EXPECT_EQ(again.FaecherListe().Count(), 2);
     EXPECT_EQ(again.Grid()->FocusedRecordIndex(), 0);
     EXPECT_EQ(again.FachID(), 1) << "Deutsch";

@@ -107,7 +107,7 @@ protected:
     // Weiß's marks on his report card in the pupils view, the keyboard in row `row`, column `column`.
     TNotaroGrid& PupilMarks(int row, int column) {
         Press(Qt::Key_F9);
-        TSchuelerView* view = Form->SchuelerView();
+        TSchuelerView* view = Form->ViewAs<TSchuelerView>();
         view->AuswahlFrame()->Grid()->SetFocusedRecordIndex(0);
         view->PageControl()->setCurrentWidget(view->Zeugnisdaten());
         TNotaroGrid& marks = *view->ZeugnisdatenFrame()->LeistungenFrame()->Grid();
@@ -144,11 +144,11 @@ TEST_F(UndoTypicalUse, AMarkIsUndoneAndRedoneFromTheKeyboardWithItsCellInSight) 
 
     // The teacher wanders off to the classes view; the undo brings the pupils view, Weiß and the cell back.
     Press(Qt::Key_F8);
-    ASSERT_NE(Form->KlassenView(), nullptr);
+    ASSERT_NE(Form->ViewAs<TKlassenView>(), nullptr);
     Undo();
     EXPECT_EQ(Weiss->Kurse.Items(1)->Note2, 10);
     EXPECT_TRUE(NotaroDatei->Geaendert);
-    TSchuelerView* view = Form->SchuelerView();
+    TSchuelerView* view = Form->ViewAs<TSchuelerView>();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->PageControl()->currentWidget(), view->Zeugnisdaten());
     EXPECT_EQ(view->ZeugnisdatenFrame()->Schueler(), Weiss);
@@ -186,7 +186,7 @@ TEST_F(UndoTypicalUse, AnOpenCellEditIsStoredFirstAndIsWhatGoesBack) {
 
 TEST_F(UndoTypicalUse, DetailsAndRemarksComeBackOnWeitereDaten) {
     PupilMarks(0, kNote2);
-    TSchuelerView* view = Form->SchuelerView();
+    TSchuelerView* view = Form->ViewAs<TSchuelerView>();
     TSchuelerSeitenFrame& seiten = *view->ZeugnisdatenFrame()->Seiten();
     seiten.PageControl()->setCurrentWidget(seiten.Bemerkungen());
     auto* cbx = seiten.findChild<QCheckBox*>(QStringLiteral("cbxNurVerhaltenMitarbeit"));
@@ -233,7 +233,7 @@ TEST_F(UndoTypicalUse, DetailsAndRemarksComeBackOnWeitereDaten) {
 
 TEST_F(UndoTypicalUse, AMarkOfTheSubjectMatrixComesBackThere) {
     Press(Qt::Key_F8);
-    TKlassenView* view = Form->KlassenView();
+    TKlassenView* view = Form->ViewAs<TKlassenView>();
     ASSERT_NE(view, nullptr);
     view->AuswahlFrame()->Grid()->SetFocusedRecordIndex(0);
     view->PageControl()->setCurrentWidget(view->FaecherMatrix());
@@ -254,7 +254,7 @@ TEST_F(UndoTypicalUse, AMarkOfTheSubjectMatrixComesBackThere) {
     faecher.Grid()->SetFocusedRecordIndex(0); // Deutsch
     Undo();
     EXPECT_EQ(vogt->Kurse.Items(1)->Note2, 10);
-    EXPECT_EQ(Form->KlassenView(), view);
+    EXPECT_EQ(Form->ViewAs<TKlassenView>(), view);
     EXPECT_EQ(view->PageControl()->currentWidget(), view->FaecherMatrix());
     ASSERT_EQ(fach.LeistungenCount(), 2);
     EXPECT_EQ(fach.Leistung(grid.FocusedRecordIndex()).Kurs, vogt->Kurse.Items(1)) << "Mathematik again, Vogt";
@@ -275,7 +275,7 @@ TEST_F(UndoTypicalUse, AMarkOfTheSubjectMatrixComesBackThere) {
 // another subject; an edit made elsewhere (a remark) is shown by the pupils view.
 TEST_F(UndoTypicalUse, AMarkOfTheSubjectsViewComesBackThere) {
     Press(Qt::Key_F10);
-    TFaecherView* view = Form->FaecherView();
+    TFaecherView* view = Form->ViewAs<TFaecherView>();
     ASSERT_NE(view, nullptr);
     TFaecherFaecherMatrixFrame& faecher = *view->FaecherMatrixFrame();
     faecher.Grid()->SetFocusedRecordIndex(faecher.FaecherListe().Count() - 1); // Mathematik
@@ -294,14 +294,14 @@ TEST_F(UndoTypicalUse, AMarkOfTheSubjectsViewComesBackThere) {
     grid.View()->setFocus();
     Undo();
     EXPECT_EQ(kurs->Note2, 10);
-    EXPECT_EQ(Form->FaecherView(), view);
+    EXPECT_EQ(Form->ViewAs<TFaecherView>(), view);
     EXPECT_EQ(faecher.FachID(), kurs->ID) << "Mathematik again";
     EXPECT_EQ(fach.Leistung(grid.FocusedRecordIndex()).Kurs, kurs);
     EXPECT_EQ(grid.FocusedColumn(), column);
     EXPECT_TRUE(NotaroDatei->Geaendert);
     Redo();
     EXPECT_EQ(kurs->Note2, 11);
-    EXPECT_EQ(Form->FaecherView(), view);
+    EXPECT_EQ(Form->ViewAs<TFaecherView>(), view);
 }
 
 TEST_F(UndoTypicalUse, AnUndoAfterASaveLeavesTheFileAndMarksTheDocumentChanged) {

@@ -3,6 +3,7 @@
 #include "ShellFixture.h"
 
 #include "shell/MainForm.h"
+#include "shell/ViewRegistry.h"
 #include "shell/WelcomeView.h"
 
 #include <QFile>
@@ -37,10 +38,10 @@ void SetModified(const std::string& fileName, const QDateTime& moment) {
 class WelcomeView : public TShellTest {
 protected:
     QString Text(const char* label) const {
-        return Form->WelcomeView()->findChild<QLabel*>(QString::fromLatin1(label))->text();
+        return Form->ViewAs<TWelcomeView>()->findChild<QLabel*>(QString::fromLatin1(label))->text();
     }
     bool Shown(const char* name) const {
-        return !Form->WelcomeView()->findChild<QWidget*>(QString::fromLatin1(name))->isHidden();
+        return !Form->ViewAs<TWelcomeView>()->findChild<QWidget*>(QString::fromLatin1(name))->isHidden();
     }
     void Open(const std::function<void(TNotaroDatei&)>& fill) {
         const std::string fileName = WriteDataFile(File("Zeugnisse 5a.ntz"), fill);
@@ -55,7 +56,7 @@ protected:
 TEST_F(WelcomeView, WithoutAFileOnlyDateVersionAndCurrentFileAreShown) {
     Form = std::make_unique<TMainForm>();
     Form->show();
-    EXPECT_EQ(Form->WelcomeView()->windowTitle(), QStringLiteral("Willkommen"));
+    EXPECT_EQ(Form->ViewAs<TWelcomeView>()->windowTitle(), QStringLiteral("Willkommen"));
     EXPECT_EQ(Text("lblTag"), QStringLiteral("Heute ist Freitag, der 5. Dezember 2025"));
     EXPECT_EQ(Text("lblAusgabe"), QStringLiteral("Sie arbeiten mit Notaro in der Version 5.0.0"));
     EXPECT_EQ(Text("lblDatei"), QStringLiteral("Aktuelle Datei"));
@@ -71,7 +72,7 @@ TEST_F(WelcomeView, WithoutAFileOnlyDateVersionAndCurrentFileAreShown) {
     WriteMachineSetting(QStringLiteral("Notaro 5"), QStringLiteral("ProductVersion"), QString());
     TClock::Fix(QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
     Form->CloseView(false);
-    Form->ShowWelcomeView();
+    Form->Views()->Show(HomeView().Id);
     EXPECT_EQ(Text("lblAusgabe"), QStringLiteral("Sie arbeiten mit Notaro in der Version "));
     EXPECT_EQ(Text("lblTag"), QStringLiteral("Heute ist Sonntag, der 1. März 2026"));
 }
@@ -99,7 +100,7 @@ TEST_F(WelcomeView, SummarisesTheOpenFile) {
     EXPECT_EQ(Text("lblZeitraum"), QStringLiteral("Zeitraum: 2025/26 – 1. Halbjahr , ID = -5"));
     EXPECT_EQ(Text("lblMandant"), QStringLiteral("Mandant: -1"));
     EXPECT_EQ(Text("lblSchueler"), QStringLiteral("Anzahl der Schüler: 4"));
-    EXPECT_EQ(Form->WelcomeView()->findChild<QPlainTextEdit*>(QStringLiteral("mmoBemerkung"))->toPlainText(),
+    EXPECT_EQ(Form->ViewAs<TWelcomeView>()->findChild<QPlainTextEdit*>(QStringLiteral("mmoBemerkung"))->toPlainText(),
               QStringLiteral("Erste Zeile\nZweite Zeile"));
     EXPECT_EQ(Text("lblDatei"), QStringLiteral("Aktuelle Datei: Alle Noten eingegeben")) << "pupils without courses";
     for (const char* shown : {"lblDateiname", "lblOrt", "lblErstellt", "lblGeaendert", "lblSignatur", "lblZeitraum",
@@ -163,8 +164,8 @@ TEST_F(WelcomeView, CountsTheMarksStillToBeEntered) {
 TEST_F(WelcomeView, ThePanelStaysInTheMiddle) {
     Form = std::make_unique<TMainForm>();
     Form->show();
-    const auto* scrollBox = Form->WelcomeView()->findChild<QScrollArea*>(QStringLiteral("ScrollBox"));
-    const auto* panel = Form->WelcomeView()->findChild<QWidget*>(QStringLiteral("pnlWillkommen"));
+    const auto* scrollBox = Form->ViewAs<TWelcomeView>()->findChild<QScrollArea*>(QStringLiteral("ScrollBox"));
+    const auto* panel = Form->ViewAs<TWelcomeView>()->findChild<QWidget*>(QStringLiteral("pnlWillkommen"));
     for (const QSize size : {QSize(816, 627), QSize(1200, 900)}) {
         Form->resize(size);
         QApplication::processEvents();
